@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds the game. Usage: scripts/build.sh [--sanitize] [--debug] [cmake --build args...]
+# The normal build goes to build/, the sanitizer build (AddressSanitizer + UBSan) to build-asan/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$root/build"
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) dir="$root/build-asan"; args=(-DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_BENCH=OFF); shift ;;
+    --debug) dir="$root/build-debug"; args=(-DCMAKE_BUILD_TYPE=Debug); shift ;;
+    *) break ;;
+  esac
+done
+bash "$root/scripts/install-deps.sh"
+jobs="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs" "$@"
