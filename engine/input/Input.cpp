@@ -303,23 +303,23 @@ void Input::BeginFrame() {
     s.touchCount = 0;
     for (Finger& f : s.fingers) {
         Touch& t = s.touches[static_cast<std::size_t>(s.touchCount++)];
-        t.fingerId = f.id;
+        t.FingerId = f.id;
         if (f.beganPending) {
             // The Began frame shows where the finger landed; moves made since show up next frame.
             f.beganPending = false;
-            t.phase = TouchPhase::Began;
-            t.position = f.reported;
-            t.deltaPosition = glm::vec2(0.0f);
+            t.Phase = TouchPhase::Began;
+            t.Position = f.reported;
+            t.DeltaPosition = glm::vec2(0.0f);
             continue;
         }
-        t.position = f.latest;
-        t.deltaPosition = f.latest - f.reported;
+        t.Position = f.latest;
+        t.DeltaPosition = f.latest - f.reported;
         f.reported = f.latest;
         if (f.endPending) {
-            t.phase = f.endPhase;
+            t.Phase = f.endPhase;
             f.endShown = true;
         } else {
-            t.phase = t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+            t.Phase = t.DeltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
         }
     }
 

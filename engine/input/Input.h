@@ -15,12 +15,12 @@ enum class TouchEvent { Down, Move, Up, Cancel };
 
 /// One finger on the screen as seen in the current frame.
 struct Touch {
-    int fingerId = 0;
+    int FingerId = 0;
     /// Pixels, x to the right and y up from the bottom-left corner of the screen.
-    glm::vec2 position{0.0f};
+    glm::vec2 Position{0.0f};
     /// Pixels moved since the previous frame (zero in the Began frame).
-    glm::vec2 deltaPosition{0.0f};
-    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 DeltaPosition{0.0f};
+    TouchPhase Phase = TouchPhase::Began;
 };
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };

@@ -96,9 +96,9 @@ TEST_F(InputTest, TouchPhasesFollowTheInjectedEvents) {
             ASSERT_EQ(Input::TouchCount(), static_cast<int>(want.size()));
             for (std::size_t i = 0; i < want.size(); ++i) {
                 const Touch t = Input::GetTouch(static_cast<int>(i));
-                EXPECT_EQ(t.fingerId, want[i].finger);
-                EXPECT_STREQ(PhaseName(t.phase), PhaseName(want[i].phase));
-                EXPECT_EQ(t.position, want[i].position);
+                EXPECT_EQ(t.FingerId, want[i].finger);
+                EXPECT_STREQ(PhaseName(t.Phase), PhaseName(want[i].phase));
+                EXPECT_EQ(t.Position, want[i].position);
             }
         }
     }
@@ -107,13 +107,13 @@ TEST_F(InputTest, TouchPhasesFollowTheInjectedEvents) {
 TEST_F(InputTest, TouchDeltaIsTheMovementSinceTheLastFrame) {
     Input::InjectTouch(3, TouchEvent::Down, {10, 10});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0, 0));
+    EXPECT_EQ(Input::GetTouch(0).DeltaPosition, glm::vec2(0, 0));
     Input::InjectTouch(3, TouchEvent::Move, {15, 12});
     Input::InjectTouch(3, TouchEvent::Move, {20, 14});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(10, 4));
+    EXPECT_EQ(Input::GetTouch(0).DeltaPosition, glm::vec2(10, 4));
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(0, 0));
+    EXPECT_EQ(Input::GetTouch(0).DeltaPosition, glm::vec2(0, 0));
 }
 
 TEST_F(InputTest, KeysAreDownOneFrameHeldUntilReleasedAndUpOneFrame) {
@@ -166,15 +166,15 @@ TEST_F(InputTest, MouseActsAsATouchOnlyWhenAskedTo) {
     Input::InjectMouseButton(MouseButton::Left, true);
     Input::BeginFrame();
     ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, Input::MouseFingerId);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).FingerId, Input::MouseFingerId);
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Began);
     Input::InjectMouseMove({70, 60});
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(70, 60));
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).Position, glm::vec2(70, 60));
     Input::InjectMouseButton(MouseButton::Left, false);
     Input::BeginFrame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).Phase, TouchPhase::Ended);
     // Moving the mouse with the button up is not a touch.
     Input::InjectMouseMove({90, 60});
     Input::BeginFrame();
@@ -217,7 +217,7 @@ TEST_F(InputTest, TheFrameLoopTurnsInjectedEventsIntoStateBeforeTheGameRuns) {
     Input::InjectTouch(0, TouchEvent::Up, {5, 5});
     std::vector<TouchPhase> seen;
     app.FrameStarted.Subscribe([&] {
-        if (Input::TouchCount() > 0) seen.push_back(Input::GetTouch(0).phase);
+        if (Input::TouchCount() > 0) seen.push_back(Input::GetTouch(0).Phase);
     });
     app.RunFrames(3);
     EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
