@@ -1,0 +1,208 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/render/RenderWorld.h"
+
+namespace Engine {
+namespace {
+
+constexpr float Gravity = 9.81f;
+
+float Draw(const FloatRange& range) { return range.Min == range.Max ? range.Min : Random::Range(range.Min, range.Max); }
+
+glm::vec3 RandomDirection() {
+    const float z = Random::Range(-1.0f, 1.0f);
+    const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(phi), r * std::sin(phi), z};
+}
+
+/// A start offset and direction in the system's own space.
+void SampleShape(const ParticleSettings& s, glm::vec3& offset, glm::vec3& direction) {
+    const float radius = std::max(s.ShapeRadius, 0.0f);
+    switch (s.Shape) {
+    case ParticleShape::Point:
+        offset = glm::vec3(0.0f);
+        direction = RandomDirection();
+        return;
+    case ParticleShape::Sphere:
+        direction = RandomDirection();
+        offset = direction * (radius * std::cbrt(Random::Value()));
+        return;
+    case ParticleShape::Cone: {
+        const float fraction = std::sqrt(Random::Value());
+        const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+        offset = glm::vec3(std::cos(phi), std::sin(phi), 0.0f) * (radius * fraction);
+        // Particles from the rim lean out by the full angle, those from the centre go straight.
+        const float tilt = std::clamp(s.ConeAngle, 0.0f, 90.0f) * Mathf::Deg2Rad * fraction;
+        direction = {std::sin(tilt) * std::cos(phi), std::sin(tilt) * std::sin(phi), std::cos(tilt)};
+        return;
+    }
+    case ParticleShape::Circle: {
+        const float fraction = std::sqrt(Random::Value());
+        const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+        direction = {std::cos(phi), 0.0f, std::sin(phi)};
+        offset = direction * (radius * fraction);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void ParticleSystem::EnsureCapacity() {
+    const auto wanted = static_cast<std::size_t>(std::max(settings.MaxParticles, 0));
+    if (particles.size() == wanted) return;
+    particles.resize(wanted);
+    particles.shrink_to_fit();
+    count = std::min(count, static_cast<int>(wanted));
+}
+
+void ParticleSystem::Play() {
+    if (playing) return;
+    playing = true;
+    emitting = true;
+    cycleTime = 0.0f;
+    timeAccumulator = 0.0f;
+    distanceAccumulator = 0.0f;
+    // Emission over distance counts from here, not from wherever the object was before.
+    lastWorldPosition = GetTransform().Position();
+    EnsureCapacity();
+}
+
+void ParticleSystem::Stop() {
+    playing = false;
+    emitting = false;
+}
+
+void ParticleSystem::Clear() { count = 0; }
+
+void ParticleSystem::Emit(int n) {
+    EnsureCapacity();
+    const glm::vec3 here = GetTransform().Position();
+    for (int i = 0; i < n && count < static_cast<int>(particles.size()); ++i) Spawn(here);
+}
+
+void ParticleSystem::Spawn(const glm::vec3& origin) {
+    if (count >= static_cast<int>(particles.size())) return;
+    glm::vec3 offset, direction;
+    SampleShape(settings, offset, direction);
+    const Transform& t = GetTransform();
+    Particle& p = particles[static_cast<std::size_t>(count++)];
+    const float speed = Draw(settings.StartSpeed);
+    if (settings.Space == SimulationSpace::World) {
+        p.Position = origin + t.TransformDirection(offset);
+        p.Velocity = t.TransformDirection(direction) * speed;
+    } else {
+        p.Position = t.InverseTransformPoint(origin) + offset;
+        p.Velocity = direction * speed;
+    }
+    p.Lifetime = p.RemainingLifetime = std::max(Draw(settings.StartLifetime), 1e-4f);
+    p.StartSize = p.Size = Draw(settings.StartSize);
+    p.StartColor = settings.StartColor;
+    p.Color = settings.StartColor * settings.ColorOverLifetime.Evaluate(0.0f);
+    if (settings.SizeOverLifetime.KeyCount() > 0) p.Size = p.StartSize * settings.SizeOverLifetime.Evaluate(0.0f);
+}
+
+void ParticleSystem::EmitAt(int n, const glm::vec3& from, const glm::vec3& to) {
+    // Spread along the path moved this frame, so that a fast trail stays continuous.
+    for (int k = 0; k < n; ++k) Spawn(from + (to - from) * (static_cast<float>(k + 1) / static_cast<float>(n)));
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+    const glm::vec3 here = GetTransform().Position();
+    for (const ParticleBurst& b : settings.Bursts)
+        if (b.Time >= from && b.Time < to)
+            for (int i = 0; i < b.Count; ++i) Spawn(here);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    EnsureCapacity();
+    if (dt < 0.0f) dt = 0.0f;
+    const Transform& t = GetTransform();
+
+    // Age and move the live ones; a dead particle takes the last one's place.
+    glm::vec3 gravity(0.0f, -Gravity * settings.GravityModifier, 0.0f);
+    if (settings.Space == SimulationSpace::Local) gravity = t.InverseTransformDirection(gravity);
+    const bool colourChanges = !settings.ColorOverLifetime.Empty();
+    const bool sizeChanges = settings.SizeOverLifetime.KeyCount() > 0;
+    for (int i = 0; i < count;) {
+        Particle& p = particles[static_cast<std::size_t>(i)];
+        p.RemainingLifetime -= dt;
+        if (p.RemainingLifetime <= 0.0f) {
+            p = particles[static_cast<std::size_t>(--count)];
+            continue;
+        }
+        p.Velocity += gravity * dt;
+        p.Position += p.Velocity * dt;
+        const float age = 1.0f - p.RemainingLifetime / p.Lifetime;
+        if (colourChanges) p.Color = p.StartColor * settings.ColorOverLifetime.Evaluate(age);
+        if (sizeChanges) p.Size = p.StartSize * settings.SizeOverLifetime.Evaluate(age);
+        ++i;
+    }
+
+    const glm::vec3 here = t.Position();
+    if (emitting) {
+        const float duration = std::max(settings.Duration, 1e-3f);
+        float remaining = dt;
+        float emittingTime = 0.0f;
+        // Walk the frame's time cycle by cycle, so that each cycle fires its bursts once.
+        while (remaining > 0.0f) {
+            const float left = duration - cycleTime;
+            const bool cycleEnds = remaining >= left;
+            const float step = cycleEnds ? left : remaining;
+            FireBursts(cycleTime, cycleTime + step);
+            emittingTime += step;
+            remaining -= step;
+            cycleTime += step;
+            if (!cycleEnds) break;
+            if (!settings.Looping) {
+                emitting = false;
+                cycleTime = duration;
+                break;
+            }
+            cycleTime = 0.0f;
+        }
+
+        timeAccumulator += settings.RateOverTime * emittingTime;
+        const int byTime = static_cast<int>(timeAccumulator);
+        timeAccumulator -= static_cast<float>(byTime);
+        for (int i = 0; i < byTime; ++i) Spawn(here);
+
+        if (settings.RateOverDistance > 0.0f) {
+            distanceAccumulator += glm::length(here - lastWorldPosition) * settings.RateOverDistance;
+            const int byDistance = static_cast<int>(distanceAccumulator);
+            distanceAccumulator -= static_cast<float>(byDistance);
+            EmitAt(byDistance, lastWorldPosition, here);
+        }
+    }
+    lastWorldPosition = here;
+
+    // A finished one-shot stops once its last particle is gone.
+    if (playing && !emitting && count == 0) playing = false;
+}
+
+void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
+
+void ParticleSystem::OnEnable() {
+    world = &GetScene().System<RenderWorld>();
+    world->Join(world->particleSystems, *this, worldSlot);
+    lastWorldPosition = GetTransform().Position();
+    if (settings.PlayOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Stop();
+    Clear();
+    if (world) world->Leave(world->particleSystems, worldSlot);
+}
+
+} // namespace Engine

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/math/Curve.h"
+#include "engine/render/Color.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+class RenderWorld;
+
+/// Where new particles start, in the system's own space. Cone and Point emit along local +z.
+enum class ParticleShape {
+    /// From the origin in every direction.
+    Point,
+    /// From inside a ball of `ShapeRadius`, outwards.
+    Sphere,
+    /// From a disc of `ShapeRadius` in the local xy plane, along +z, spreading up to `ConeAngle`
+    /// degrees at the disc's rim.
+    Cone,
+    /// From a disc of `ShapeRadius` in the local xz plane (flat at zero rotation), outwards in it.
+    Circle,
+};
+
+/// Whether live particles move with the system's object (Local) or stay where they were emitted
+/// (World, what trails need).
+enum class SimulationSpace { Local, World };
+
+/// A value drawn uniformly between two constants for each particle.
+struct FloatRange {
+    float Min = 0.0f;
+    float Max = 0.0f;
+
+    constexpr FloatRange() = default;
+    constexpr FloatRange(float value) : Min(value), Max(value) {}
+    constexpr FloatRange(float min, float max) : Min(min), Max(max) {}
+};
+
+/// `Count` particles at once, `Time` seconds into each cycle of the system (0 <= Time < Duration).
+struct ParticleBurst {
+    float Time = 0.0f;
+    int Count = 10;
+};
+
+struct ParticleSettings {
+    /// Length of one emission cycle in seconds.
+    float Duration = 5.0f;
+    /// Cycles repeat; otherwise emission stops after one.
+    bool Looping = true;
+    /// Starts playing whenever it becomes enabled and active.
+    bool PlayOnAwake = true;
+    /// Seconds.
+    FloatRange StartLifetime{5.0f};
+    /// World units per second along the shape's direction.
+    FloatRange StartSpeed{5.0f};
+    /// World units across.
+    FloatRange StartSize{1.0f};
+    Color StartColor = Color::White();
+    /// Multiplies the world's gravity (9.81 units per second squared, downwards).
+    float GravityModifier = 0.0f;
+    /// Particles per second while emitting.
+    float RateOverTime = 10.0f;
+    /// Particles per world unit the system's object moves while emitting.
+    float RateOverDistance = 0.0f;
+    std::vector<ParticleBurst> Bursts;
+    ParticleShape Shape = ParticleShape::Cone;
+    float ShapeRadius = 1.0f;
+    /// Degrees.
+    float ConeAngle = 25.0f;
+    SimulationSpace Space = SimulationSpace::Local;
+    /// Live particles beyond this are not emitted. The buffer holds exactly this many.
+    int MaxParticles = 1000;
+    /// Multiplies the start colour, by age over lifetime (0..1). Empty: no change.
+    Gradient ColorOverLifetime;
+    /// Multiplies the start size, by age over lifetime (0..1). Empty: no change.
+    Curve SizeOverLifetime;
+};
+
+/// One live particle, for a backend to draw as a camera-facing billboard. Positions and
+/// velocities are in the simulation space: relative to the system's transform when Local, world
+/// coordinates when World.
+struct Particle {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Velocity{0.0f};
+    Engine::Color StartColor;
+    /// Start colour times the colour over lifetime, now.
+    Engine::Color Color;
+    float StartSize = 1.0f;
+    float Size = 1.0f;
+    /// Seconds it lives in total, and seconds left.
+    float Lifetime = 1.0f;
+    float RemainingLifetime = 1.0f;
+};
+
+/// Emits and moves particles. It simulates every frame in LateUpdate (after the game has moved
+/// things), with or without a window; the particle buffer is allocated once, at MaxParticles, and
+/// nothing is allocated per frame. Random draws use Engine::Random, so a fixed seed repeats a run.
+///
+/// States: playing (emitting, and for a non-looping system also while its last particles live
+/// after the cycle), stopped. Stop() ends emission but lets live particles finish; Clear() removes
+/// them. When its object is deactivated (or it is disabled) the system stops and clears; with
+/// PlayOnAwake it plays again when it comes back.
+class ParticleSystem : public Component {
+public:
+    /// Editable at any time; a new MaxParticles takes effect at the next emission or frame (the
+    /// buffer is reallocated then, keeping the particles that fit).
+    ParticleSettings& Settings() { return settings; }
+    const ParticleSettings& Settings() const { return settings; }
+
+    /// What the backend draws the particles with. May be null: a default additive look.
+    const std::shared_ptr<Material>& GetMaterial() const { return material; }
+    void SetMaterial(std::shared_ptr<Material> value) { material = std::move(value); }
+
+    /// Starts a new cycle (no effect while already playing).
+    void Play();
+    /// Stops emitting; live particles finish their lives.
+    void Stop();
+    /// Removes every live particle (emission goes on if playing).
+    void Clear();
+    /// Emits `count` particles now, playing or not, as far as the buffer has room.
+    void Emit(int count);
+
+    bool IsPlaying() const { return playing; }
+    bool IsEmitting() const { return emitting; }
+    /// Emitting, or some particle still alive.
+    bool IsAlive() const { return emitting || count > 0; }
+    int ParticleCount() const { return count; }
+    std::span<const Particle> Particles() const { return {particles.data(), static_cast<std::size_t>(count)}; }
+    /// Seconds into the current cycle.
+    float Time() const { return cycleTime; }
+
+    /// Advances the system by `deltaSeconds` (LateUpdate calls it with the frame's game time).
+    void Simulate(float deltaSeconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    friend class RenderWorld;
+
+    void EnsureCapacity();
+    void FireBursts(float from, float to);
+    /// One new particle emitted from `origin` (world space).
+    void Spawn(const glm::vec3& origin);
+    void EmitAt(int n, const glm::vec3& from, const glm::vec3& to);
+
+    ParticleSettings settings;
+    std::shared_ptr<Material> material;
+    std::vector<Particle> particles;
+    int count = 0;
+    bool playing = false;
+    bool emitting = false;
+    float cycleTime = 0.0f;
+    float timeAccumulator = 0.0f;
+    float distanceAccumulator = 0.0f;
+    glm::vec3 lastWorldPosition{0.0f};
+    RenderWorld* world = nullptr;
+    int worldSlot = -1;
+};
+
+} // namespace Engine

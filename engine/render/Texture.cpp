@@ -1,0 +1,72 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+Texture::Texture(std::string textureName, int widthPixels, int heightPixels, const Color& fill)
+    : name(std::move(textureName)), width(std::max(widthPixels, 0)), height(std::max(heightPixels, 0)) {
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const std::uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = rgba[i % 4];
+}
+
+Texture Texture::Solid(std::string name, const Color& color) { return Texture(std::move(name), 1, 1, color); }
+
+void Texture::SetPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t> rgba) {
+    if (widthPixels < 0 || heightPixels < 0 ||
+        rgba.size() != static_cast<std::size_t>(widthPixels) * static_cast<std::size_t>(heightPixels) * 4) {
+        Log::Error("Texture \"{}\": {} bytes do not make a {}x{} RGBA image", name, rgba.size(), widthPixels, heightPixels);
+        return;
+    }
+    width = widthPixels;
+    height = heightPixels;
+    pixels = std::move(rgba);
+    ++version;
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    pixels[i] = ToByte(color.r);
+    pixels[i + 1] = ToByte(color.g);
+    pixels[i + 2] = ToByte(color.b);
+    pixels[i + 3] = ToByte(color.a);
+    ++version;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
+}
+
+void Texture::SetWrap(TextureWrap value) {
+    if (wrap == value) return;
+    wrap = value;
+    ++version;
+}
+
+void Texture::SetFilter(TextureFilter value) {
+    if (filter == value) return;
+    filter = value;
+    ++version;
+}
+
+void Texture::SetMipmaps(bool value) {
+    if (mipmaps == value) return;
+    mipmaps = value;
+    ++version;
+}
+
+} // namespace Engine

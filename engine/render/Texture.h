@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+
+namespace Engine {
+
+enum class TextureWrap { Repeat, Clamp };
+enum class TextureFilter { Point, Bilinear };
+
+/// An RGBA8 image in memory, rows from the bottom up (texture coordinate v = 0 is row 0), as GL
+/// expects. Every change bumps `Version()`, so a backend uploads it again only after a change.
+class Texture {
+public:
+    /// A `widthPixels` x `heightPixels` image filled with `fill` (negative sizes count as 0).
+    Texture(std::string name, int widthPixels, int heightPixels, const Color& fill = Color::White());
+
+    /// A 1 x 1 texture of one colour.
+    static Texture Solid(std::string name, const Color& color);
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+    /// Four bytes per pixel (r, g, b, a), row after row.
+    const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+    /// Replaces the image. `rgba` must hold width x height x 4 bytes; otherwise the call logs an
+    /// error and changes nothing.
+    void SetPixels(int widthPixels, int heightPixels, std::vector<std::uint8_t> rgba);
+    /// Out-of-range coordinates are ignored (Set) or give clear (Get).
+    void SetPixel(int x, int y, const Color& color);
+    Color GetPixel(int x, int y) const;
+
+    TextureWrap Wrap() const { return wrap; }
+    void SetWrap(TextureWrap value);
+    TextureFilter Filter() const { return filter; }
+    void SetFilter(TextureFilter value);
+    bool Mipmaps() const { return mipmaps; }
+    void SetMipmaps(bool value);
+
+    /// Grows by one with every change of pixels or sampling flags.
+    std::uint64_t Version() const { return version; }
+
+private:
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    TextureWrap wrap = TextureWrap::Repeat;
+    TextureFilter filter = TextureFilter::Bilinear;
+    bool mipmaps = true;
+    std::uint64_t version = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,23 @@
+#pragma once
+
+// The one place the renderer includes GL from. Desktop builds use the OpenGL 3.3 core profile;
+// a phone build defines QUORVANE_GLES and gets OpenGL ES 3.0, whose functions have the same names.
+// The renderer only uses what both have: vertex array objects, instanced arrays, framebuffer
+// objects, plain uniforms, `texture()` sampling and explicit attribute locations.
+#if defined(QUORVANE_GLES)
+#include <GLES3/gl3.h>
+#else
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>
+#endif
+
+#include <string_view>
+
+namespace Engine::GlCheck {
+
+/// Logs any pending GL errors with `where` and returns whether there were none.
+bool Errors(std::string_view where);
+
+} // namespace Engine::GlCheck
