@@ -1,0 +1,59 @@
+#include "game/configuration/GameConfig.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace Quorvane::Configuration {
+namespace {
+
+std::size_t PrizeIndex(std::int32_t place, std::size_t prizeCount) {
+    const auto last = static_cast<std::int64_t>(prizeCount) - 1;
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(std::int64_t{place} - 1, 0, last));
+}
+
+}  // namespace
+
+std::int32_t GameConfig::GetMoneyPrize(std::int32_t place) const {
+    return moneyPrizes[PrizeIndex(place, moneyPrizes.size())];
+}
+
+std::string GameConfig::GetCongratsText(std::int32_t place) const {
+    // The bound comes from the prize table on purpose: a place pays and is congratulated alike.
+    const std::string& text = congratsForPlace[PrizeIndex(place, moneyPrizes.size())];
+    std::string lines;
+    lines.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == ' ') lines += "\r\n";
+        else lines += c;
+    }
+    return lines;
+}
+
+const MissionConfig& GameConfig::GetMissionConfig(Model::MissionType missionType) const {
+    const MissionConfig* found = nullptr;
+    for (const MissionConfig& config : missionConfigs) {
+        if (config.Type() != missionType) continue;
+        if (found)
+            throw std::out_of_range(
+                fmt::format("More than one mission config for the type {}", static_cast<std::int32_t>(missionType)));
+        found = &config;
+    }
+    if (!found)
+        throw std::out_of_range(fmt::format("No mission config for the type {}", static_cast<std::int32_t>(missionType)));
+    return *found;
+}
+
+bool GameConfig::IsLayerCar(std::int32_t layer) const {
+    return carLayerMask == (1u << (static_cast<std::uint32_t>(layer) & 31u));
+}
+
+void GameConfig::BuildDerivedLists() {
+    allSkins = skins;
+    allSkins.insert(allSkins.end(), christmasSkins.begin(), christmasSkins.end());
+    allTrails = trails;
+    allTrails.insert(allTrails.end(), christmasTrails.begin(), christmasTrails.end());
+}
+
+}  // namespace Quorvane::Configuration

@@ -1,0 +1,75 @@
+#include "game/configuration/DeploymentSettings.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/configuration/ConfigError.h"
+#include "game/configuration/ConfigTestSupport.h"
+
+namespace Quorvane::Configuration {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(DeploymentSettingsTest, ShippedSettingsLoad) {
+    const DeploymentSettings settings = DeploymentSettings::LoadFile(Testing::AssetPath("settings.json"));
+    EXPECT_EQ(settings.SdkKey().size(), 86u);
+    EXPECT_EQ(settings.RewardedAdUnitId().size(), 16u);
+    EXPECT_EQ(settings.EchoServers()[0].rfind("http://", 0), 0u);
+    EXPECT_EQ(settings.EchoServers()[1].rfind("https://", 0), 0u);
+    EXPECT_EQ(settings.StorePageLink().rfind("https://", 0), 0u);
+    EXPECT_FALSE(settings.CloudAnalyticsProvider().empty());
+}
+
+struct BrokenSettings {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* message;
+};
+
+const BrokenSettings Broken[] = {
+    {"ShortSdkKey", [](Json& j) { j["ads"]["sdkKey"] = "secret-key-123"; },
+     "settings.json: /ads/sdkKey (expected 86 letters, digits, hyphens or underscores)"},
+    {"UpperCaseAdUnit", [](Json& j) { j["ads"]["bannerAdUnitId"] = "A1A288C37BC6E4EE"; },
+     "settings.json: /ads/bannerAdUnitId (expected 16 lowercase hexadecimal digits)"},
+    {"MissingAdUnit", [](Json& j) { j["ads"].erase("rewardedAdUnitId"); },
+     "settings.json: /ads/rewardedAdUnitId is missing (expected a text)"},
+    {"StrayAdsKey", [](Json& j) { j["ads"]["appKey"] = "zz-stray"; }, "settings.json: /ads/appKey is not a known field"},
+    {"OneProbe", [](Json& j) { j["connectivity"]["echoServers"] = {"http://example.com/"}; },
+     "settings.json: /connectivity/echoServers = [\"http://example.com/\"] (expected two addresses: an http:// one "
+     "and an https:// one)"},
+    {"EncryptedFirstProbe", [](Json& j) { j["connectivity"]["echoServers"][0] = "https://example.com/"; },
+     "settings.json: /connectivity/echoServers/0 = \"https://example.com/\" (expected an http:// web address)"},
+    {"PlainStorePage", [](Json& j) { j["storePageLink"] = "http://example.com/store"; },
+     "settings.json: /storePageLink = \"http://example.com/store\" (expected an https:// web address)"},
+    {"EmptyProvider", [](Json& j) { j["cloudAnalyticsProvider"] = ""; },
+     "settings.json: /cloudAnalyticsProvider = \"\" (must not be empty)"},
+    {"OtherVersion", [](Json& j) { j["version"] = 7; }, "settings.json: /version = 7 (this build reads version 1)"},
+};
+
+class DeploymentSettingsValidationTest : public ::testing::TestWithParam<BrokenSettings> {};
+
+TEST_P(DeploymentSettingsValidationTest, NamesTheFieldButNeverShowsAKey) {
+    Json json = Json::parse(Testing::ReadText(Testing::AssetPath("settings.json")));
+    GetParam().edit(json);
+    std::string message = "(no error)";
+    try {
+        DeploymentSettings::Parse(json.dump());
+    } catch (const ConfigError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, GetParam().message);
+    for (const auto& [key, value] : json["ads"].items()) {
+        if (value.is_string() && !value.get<std::string>().empty()) {
+            EXPECT_EQ(message.find(value.get<std::string>()), std::string::npos) << "the message shows /ads/" << key;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeploymentSettingsValidationTest, ::testing::ValuesIn(Broken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Quorvane::Configuration
