@@ -52,8 +52,7 @@ GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
     return object;
 }
 
-GameObject& Scene::Instantiate(const Template& recipe, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent) {
+GameObject& Scene::BuildTree(const Template& recipe, Transform* parent) {
     ++building;
     GameObject& root = NewObject(recipe.Name());
     try {
@@ -64,23 +63,20 @@ GameObject& Scene::Instantiate(const Template& recipe, const glm::vec3& position
     }
     --building;
     if (parent) root.transform->SetParent(parent, false);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const Template& recipe, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    GameObject& root = BuildTree(recipe, parent);
     root.transform->SetPositionAndRotation(position, rotation);
     if (building == 0) AwakeTree(root);
     return root;
 }
 
 GameObject& Scene::Instantiate(const Template& recipe, Transform* parent) {
-    ++building;
-    GameObject& root = NewObject(recipe.Name());
-    try {
-        recipe.Build(root);
-    } catch (...) {
-        --building;
-        throw;
-    }
-    --building;
     // Keeps the template's own local pose under the parent.
-    if (parent) root.transform->SetParent(parent, false);
+    GameObject& root = BuildTree(recipe, parent);
     if (building == 0) AwakeTree(root);
     return root;
 }

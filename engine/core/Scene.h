@@ -101,6 +101,8 @@ private:
     friend class Transform;
 
     GameObject& NewObject(std::string objectName);
+    /// Builds a template's tree (hooks held back) and hangs it under `parent`.
+    GameObject& BuildTree(const Template& recipe, Transform* parent);
     void AwakeTree(GameObject& root);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
