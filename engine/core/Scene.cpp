@@ -11,6 +11,20 @@ namespace {
 
 Scene* currentScene = nullptr;
 
+/// The object and all its descendants, parents before children, siblings in order.
+std::vector<GameObject*> TreeOf(GameObject& root) {
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        const auto& kids = o->GetTransform().Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+    return order;
+}
+
 /// Hooks never take the frame loop down: a failure is logged with the object it came from.
 template <typename F>
 void Guarded(const char* hook, const GameObject& object, F&& call) {
@@ -84,15 +98,7 @@ GameObject& Scene::Instantiate(const Template& recipe, Transform* parent) {
 void Scene::AwakeTree(GameObject& root) {
     // Mark the whole tree built and settle its activation first, then run the hooks in tree order,
     // so that every Awake sees the complete tree.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        const auto& kids = o->transform->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
-    }
+    std::vector<GameObject*> order = TreeOf(root);
     for (GameObject* o : order) {
         o->constructed = true;
         Transform* p = o->transform->Parent();
@@ -251,15 +257,7 @@ void Scene::RunDestructions(double gameTime) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        const auto& kids = o->transform->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
-    }
+    std::vector<GameObject*> tree = TreeOf(object);
     for (GameObject* o : tree) {
         o->destroyScheduled = true;
         for (auto& c : o->components) DeactivateComponent(*c);
