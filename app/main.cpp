@@ -1,21 +1,25 @@
-// The game's executable: reads the command line, sets up the user's folders and the log, and
-// runs the frame loop.
+// The game's executable: reads the command line, sets up the user's folders and the log, opens the
+// window (or runs headless) and runs the frame loop.
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "app/DemoScene.h"
 #include "engine/app/Application.h"
+#include "engine/app/Clock.h"
 #include "engine/app/Time.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/UserPaths.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -26,6 +30,10 @@ struct Options {
     std::optional<std::uint64_t> seed;
     bool paths = false;
     std::string logLevel = "info";
+    std::string size = "540x960";
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;
+    bool autopilot = false;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -33,6 +41,72 @@ Engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "warning") return Engine::LogLevel::Warning;
     if (name == "error") return Engine::LogLevel::Error;
     return Engine::LogLevel::Info;
+}
+
+/// "540x960" into width and height; nullopt for anything else.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+void LoadFirstScene(Engine::Application& app) {
+    if (Engine::Application::HasScene("MainScene"))
+        app.LoadScene("MainScene");
+    else
+        app.LoadScene("DemoScene");
+}
+
+int RunWindowed(const Options& options) {
+    const auto size = ParseSize(options.size);
+    // A screenshot plays on the virtual clock, so the same command gives the same picture.
+    const bool capture = options.screenshot.has_value();
+    Engine::RealClock* realClock = nullptr;
+    std::unique_ptr<Engine::Clock> clock;
+    if (!capture) {
+        auto made = std::make_unique<Engine::RealClock>();
+        realClock = made.get();
+        clock = std::move(made);
+    }
+    Engine::Application app(std::move(clock));
+
+    Engine::WindowOptions window;
+    window.Width = size->first;
+    window.Height = size->second;
+    window.Fullscreen = options.fullscreen;
+    window.PauseOnFocusLoss = !capture;
+    window.Vsync = !capture;
+    std::string error;
+    auto platform = Engine::SdlPlatform::Create(window, error);
+    if (!platform) {
+        std::fprintf(stderr,
+                     "quorvane: %s\n  (without a display, run with --headless, under xvfb-run, or with "
+                     "SDL_VIDEODRIVER=offscreen)\n",
+                     error.c_str());
+        return 2;
+    }
+    platform->Attach(app);
+    LoadFirstScene(app);
+
+    if (capture) {
+        const int frames = options.frames > 0 ? options.frames : 1;
+        app.RunFrames(frames - 1);
+        platform->RequestScreenshot(*options.screenshot);
+        app.RunFrame();
+    } else if (options.frames > 0) {
+        for (int i = 0; i < options.frames && app.IsRunning(); ++i) {
+            const double start = realClock->Now();
+            app.RunFrame();
+            realClock->SleepUntil(start + 1.0 / app.TargetFrameRate());
+        }
+    } else {
+        app.Run();
+    }
+    Engine::Log::Info("Stopped after {} frames, {:.2f} s of game time", Engine::Time::FrameCount(),
+                      Engine::Time::GameTime());
+    return 0;
 }
 
 } // namespace
@@ -44,6 +118,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window or sound, on a virtual clock");
     cli.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
         ->check(CLI::Range(0, 1000000000));
+    cli.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, upright)")
+        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Play --frames frames on the virtual clock, then write the last one to this PNG file and exit");
+    cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
     cli.add_option("--data-dir", options.dataDir,
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
@@ -53,6 +133,8 @@ int main(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
+        if (options.screenshot && options.headless)
+            throw CLI::ValidationError("--screenshot", "needs the window: leave out --headless");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -74,14 +156,12 @@ int main(int argc, char** argv) {
         else
             options.seed = Engine::Random::SeedFromEntropy();
         Engine::Log::Info("Starting quorvane {} (seed {})", QUORVANE_VERSION, *options.seed);
+        Quorvane::Demo::RegisterDemoScene();
 
-        if (!options.headless) {
-            std::fprintf(stderr, "quorvane: this build has no window yet; run it with --headless\n");
-            return 2;
-        }
+        if (!options.headless) return RunWindowed(options);
 
         Engine::Application app;
-        if (Engine::Application::HasScene("MainScene")) app.LoadScene("MainScene");
+        LoadFirstScene(app);
         if (options.frames > 0)
             app.RunFrames(options.frames);
         else

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/gl/Draw2D.h"
+#include "engine/render/gl/RgbaImage.h"
+
+struct SDL_Window;
+
+namespace Engine {
+
+class GlRenderer;
+
+struct WindowOptions {
+    /// Size in the desktop's units (pixels unless the desktop scales); a phone held upright.
+    int Width = 540;
+    int Height = 960;
+    bool Fullscreen = false;
+    bool Vsync = true;
+    bool Resizable = true;
+    /// Not shown on the desktop (the window still renders; tests and screenshots use it).
+    bool Hidden = false;
+    /// Escape quits (desktops); phones use it as the back button instead.
+    bool QuitOnEscape = true;
+    /// Losing the focus pauses the game, as a phone does when another app comes up.
+    bool PauseOnFocusLoss = true;
+    std::string Title = "Quorvane";
+};
+
+/// The game's window on SDL2: an OpenGL 3.3 core context (GLES 3.0 where that is all there is),
+/// the event pump feeding Input, focus and minimising as app pause and resume, quitting, gamepad
+/// rumble behind Input::RumbleGamepad, the renderer and the 2D layer, screenshots. Plugs into the
+/// frame loop as its FramePlatform. One per process, main thread only.
+class SdlPlatform final : public FramePlatform {
+public:
+    /// Opens the window and its context; nullptr (and `error` says why) when there is no display
+    /// or no suitable GL.
+    static std::unique_ptr<SdlPlatform> Create(const WindowOptions& options, std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    /// Hooks the platform into `app` and sets up Input (screen size and density, the mouse as a
+    /// touch, rumble). Call after the Application is made (it resets Input).
+    void Attach(Application& app);
+
+    void PollEvents(Application& app) override;
+    void Render(Scene& scene) override;
+    void UpdateAudio(Scene& scene, float realDeltaSeconds) override;
+
+    /// Called every frame before drawing, to fill the 2D layer (the user interface). The list is
+    /// cleared before each call.
+    void SetOverlayBuilder(std::function<void(Draw2D& list, int widthPixels, int heightPixels)> builder);
+    /// Called every frame after rendering, with the scene and the real frame time (the audio
+    /// backend's update).
+    void SetAudioUpdate(std::function<void(Scene& scene, float realDeltaSeconds)> update);
+
+    /// The next rendered frame is also written to `file` as a PNG.
+    void RequestScreenshot(std::filesystem::path file);
+    /// The last frame's picture when it was asked for with `CaptureNextFrame` (tests).
+    void CaptureNextFrame() { captureNext = true; }
+    const RgbaImage& CapturedFrame() const { return captured; }
+
+    /// Drawable size in pixels.
+    glm::ivec2 PixelSize() const;
+    /// The part of the screen free of notches and rounded corners, in pixels from the bottom-left.
+    /// SDL 2 reports none on desktops, so this is the whole drawable there.
+    Rect2D SafeArea() const;
+    GlRenderer& Renderer() { return *renderer; }
+    SDL_Window* Window() const { return window; }
+    /// "OpenGL 3.3 (Mesa ...)" and the like.
+    const std::string& GlDescription() const { return glDescription; }
+    bool IsGles() const { return gles; }
+
+private:
+    SdlPlatform() = default;
+    void UpdateGeometry();
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool gles = false;
+    bool minimised = false;
+    std::string glDescription;
+    std::unique_ptr<GlRenderer> renderer;
+    SdlInput input;
+    Draw2D overlay;
+    std::function<void(Draw2D&, int, int)> overlayBuilder;
+    std::function<void(Scene&, float)> audioUpdate;
+    std::optional<std::filesystem::path> screenshotFile;
+    bool captureNext = false;
+    RgbaImage captured;
+};
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/Gl.h"
+
+namespace Engine {
+
+/// A mesh in GL buffers. The indices are stored with the upward-facing triangles first
+/// (`UpperIndexCount` of them), so that a draw can leave out the sides and bottom of an object
+/// whose neighbours hide them.
+struct GlMesh {
+    GLuint VertexBuffer = 0;
+    GLuint IndexBuffer = 0;
+    GLsizei UpperIndexCount = 0;
+    GLsizei IndexCount = 0;
+    Engine::Bounds Bounds;
+};
+
+/// GL copies of meshes, uploaded when first drawn and again when their Version() moved. Vertex
+/// layout: position (3 floats), normal (3 floats), uv (2 floats), colour (4 bytes), 36 bytes.
+class GlMeshCache {
+public:
+    static constexpr GLsizei Stride = 36;
+
+    GlMeshCache() = default;
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    /// Null for a null or empty mesh.
+    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    /// Forgets meshes that are gone (called every few frames).
+    void Collect();
+
+    /// Binds the vertex attributes 0..3 of the mesh to the current vertex array.
+    static void BindVertexAttributes(const GlMesh& mesh);
+
+private:
+    struct Entry {
+        std::weak_ptr<Mesh> source;
+        std::uint64_t version = 0;
+        GlMesh gl;
+    };
+    std::unordered_map<const Mesh*, Entry> meshes;
+};
+
+} // namespace Engine

@@ -1,0 +1,397 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace Engine {
+namespace {
+
+/// The six planes of a view-projection matrix (normals pointing inwards).
+struct Frustum {
+    glm::vec4 Planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        Planes[0] = t[3] + t[0];
+        Planes[1] = t[3] - t[0];
+        Planes[2] = t[3] + t[1];
+        Planes[3] = t[3] - t[1];
+        Planes[4] = t[3] + t[2];
+        Planes[5] = t[3] - t[2];
+    }
+    bool Sees(const Bounds& b) const {
+        for (const glm::vec4& p : Planes) {
+            const glm::vec3 far(p.x >= 0 ? b.Max.x : b.Min.x, p.y >= 0 ? b.Max.y : b.Min.y, p.z >= 0 ? b.Max.z : b.Min.z);
+            if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+constexpr int TextRasterPixels = 64;
+
+} // namespace
+
+GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
+    fonts.Load();
+    ready = meshProgram.Build("mesh", GlShaders::MeshVertex, GlShaders::MeshFragment) &&
+            skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
+            billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
+            overlay.Ready();
+    if (!ready) return;
+    const GLuint p = meshProgram.Id();
+    mesh = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
+            glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
+            glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
+            glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
+            glGetUniformLocation(p, "uFog"), glGetUniformLocation(p, "uShadowCount"),
+            glGetUniformLocation(p, "uShadows"), glGetUniformLocation(p, "uShadowShift")};
+    meshProgram.Use();
+    glUniform1i(mesh.texture, 0);
+    billboardProgram.Use();
+    glUniform1i(billboardProgram.Uniform("uTexture"), 0);
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadBuffer);
+    glGenBuffers(1, &billboardBuffer);
+    glBindVertexArray(quadVao);
+    const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint k = 1; k <= 3; ++k) {
+        glEnableVertexAttribArray(k);
+        glVertexAttribDivisor(k, 1);
+    }
+    glBindVertexArray(0);
+    shadowData.reserve(MaxShadows);
+    ready = GlCheck::Errors("setting up the renderer");
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteBuffers(1, &quadBuffer);
+    glDeleteBuffers(1, &billboardBuffer);
+}
+
+void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overlayList) {
+    ++frame;
+    stats = {};
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    RenderWorld* world = scene.FindSystem<RenderWorld>();
+    if (!ready || !world || world->Cameras().empty()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        batches.Update(scene, *world);
+        stats.UploadedInstances = batches.UploadedLastFrame();
+        stats.Batches = static_cast<int>(batches.All().size());
+        cameraOrder.assign(world->Cameras().begin(), world->Cameras().end());
+        std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
+                         [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+        CollectShadows(*world);
+        for (Camera* camera : cameraOrder) DrawCamera(*camera, *world, width, height);
+    }
+    if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
+    textures.Collect(frame);
+    if (frame % 120 == 0) meshes.Collect();
+}
+
+void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    glDepthMask(GL_TRUE);
+    switch (camera.ClearFlags()) {
+    case CameraClear::SolidColor: {
+        const Color& c = camera.ClearColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawSky(camera, world, viewProjection);
+        break;
+    }
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    // Front faces wind clockwise in the left-handed world, and stay clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+
+    meshProgram.Use();
+    SetMeshUniforms(camera, world, viewProjection);
+    const Frustum frustum(viewProjection);
+    const std::uint32_t mask = camera.CullingMask();
+    // Opaque first, then blended batches over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& batch : batches.All()) {
+            const bool transparent = batch->Mode == Shading::Transparent || batch->Mode == Shading::Additive;
+            if (transparent != (pass == 1)) continue;
+            if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
+            if (batch->Count() == 0 || !frustum.Sees(batch->WorldBounds)) continue;
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glDepthMask(GL_FALSE);
+                if (batch->Mode == Shading::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            DrawBatch(*batch);
+        }
+    }
+    glBindVertexArray(0);
+
+    CollectBillboards(camera, world);
+    DrawBillboards(viewProjection, camera);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
+    SkyColors sky;
+    if (skyOverride) {
+        sky = *skyOverride;
+    } else {
+        const Color zenith = camera.ClearColor();
+        const Color horizon = world.FogEnabled() ? world.FogColor() : Color::Lerp(zenith, Color::White(), 0.45f);
+        sky = {zenith, horizon, Color::Lerp(horizon, zenith, 0.3f)};
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    skyProgram.Use();
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(skyProgram.Uniform("uInverseViewProjection"), 1, GL_FALSE, &inverse[0][0]);
+    glUniform3fv(skyProgram.Uniform("uZenith"), 1, &Rgb(sky.Zenith)[0]);
+    glUniform3fv(skyProgram.Uniform("uHorizon"), 1, &Rgb(sky.Horizon)[0]);
+    glUniform3fv(skyProgram.Uniform("uGround"), 1, &Rgb(sky.Ground)[0]);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.DrawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
+    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    const glm::vec3 eye = camera.GetTransform().Position();
+    glUniform3fv(mesh.cameraPosition, 1, &eye[0]);
+    const Light* light = world.MainLight();
+    glm::vec3 direction(0.0f, -1.0f, 0.0f);
+    glm::vec3 lightColor(0.0f);
+    if (light) {
+        direction = light->Direction();
+        lightColor = Rgb(light->Color()) * light->Intensity();
+    }
+    glUniform3fv(mesh.lightDirection, 1, &direction[0]);
+    glUniform3fv(mesh.lightColor, 1, &lightColor[0]);
+    glUniform3fv(mesh.ambient, 1, &Rgb(world.AmbientColor())[0]);
+    glUniform3fv(mesh.fogColor, 1, &Rgb(world.FogColor())[0]);
+    if (world.FogEnabled())
+        glUniform2f(mesh.fog, world.FogStartDistance(), world.FogEndDistance());
+    else
+        glUniform2f(mesh.fog, 0.0f, 0.0f);
+    // Blobs lean away from the light, by the light's slope.
+    glm::vec2 shift(0.0f);
+    if (direction.y < -0.2f) shift = glm::vec2(direction.x, direction.z) / -direction.y;
+    glUniform2fv(mesh.shadowShift, 1, &shift[0]);
+    glUniform1i(mesh.shadowCount, static_cast<GLint>(shadowData.size()));
+    if (!shadowData.empty()) glUniform4fv(mesh.shadows, static_cast<GLsizei>(shadowData.size()), &shadowData[0][0]);
+}
+
+void GlRenderer::CollectShadows(const RenderWorld& world) {
+    shadowData.clear();
+    shadowCandidates.clear();
+    const Light* light = world.MainLight();
+    if (!light || !light->Shadows()) return;
+    for (const auto& batch : batches.All()) {
+        if (batch->Count() > MaxShadowBatch) continue;
+        if (batch->Mode != Shading::Lit && batch->Mode != Shading::Unlit) continue;
+        for (int i = 0; i < batch->Count(); ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            if (!batch->Renderers[index]->CastShadows()) continue;
+            const Bounds& b = batch->InstanceBounds[index];
+            const glm::vec3 size = b.Size();
+            const float radius = 0.5f * std::max(size.x, size.z) * 1.15f;
+            if (radius <= 0.0f) continue;
+            shadowCandidates.emplace_back(radius, glm::vec4(b.Center().x, b.Center().z, radius, b.Min.y));
+        }
+    }
+    std::sort(shadowCandidates.begin(), shadowCandidates.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& candidate : shadowCandidates) {
+        if (static_cast<int>(shadowData.size()) == MaxShadows) break;
+        shadowData.push_back(candidate.second);
+    }
+}
+
+void GlRenderer::DrawBatch(const GlBatch& batch) {
+    const GlMesh* gl = meshes.Get(batch.MeshSource);
+    if (!gl) return;
+    glUniform1i(mesh.lit, batch.Mode == Shading::Lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
+    stats.Instances += batch.Count();
+    if (batch.CullSides) {
+        glBindVertexArray(batch.Vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gl->UpperIndexCount, GL_UNSIGNED_INT, nullptr, batch.Count());
+        ++stats.DrawCalls;
+        if (batch.ExposedCount() > 0) {
+            glBindVertexArray(batch.ExposedVao);
+            glDrawElementsInstanced(GL_TRIANGLES, gl->IndexCount - gl->UpperIndexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(gl->UpperIndexCount) * 4),
+                                    batch.ExposedCount());
+            ++stats.DrawCalls;
+            stats.ExposedInstances += batch.ExposedCount();
+        }
+    } else {
+        glBindVertexArray(batch.Vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gl->IndexCount, GL_UNSIGNED_INT, nullptr, batch.Count());
+        ++stats.DrawCalls;
+        stats.ExposedInstances += batch.Count();
+    }
+}
+
+void GlRenderer::CollectBillboards(const Camera& camera, const RenderWorld& world) {
+    billboardData.clear();
+    billboardDraws.clear();
+    const Transform& eye = camera.GetTransform();
+    const glm::vec3 eyePosition = eye.Position();
+    const glm::vec3 forward = eye.Forward();
+    const std::uint32_t mask = camera.CullingMask();
+    for (const ParticleSystem* system : world.ParticleSystems()) {
+        if (system->ParticleCount() == 0) continue;
+        if (!(mask & (1u << static_cast<unsigned>(system->GetGameObject().Layer())))) continue;
+        const Material* material = system->GetMaterial().get();
+        BillboardDraw draw;
+        draw.First = static_cast<int>(billboardData.size());
+        draw.Additive = !material || material->Shading() == Shading::Additive;
+        draw.SoftDisc = !material || !material->MainTexture();
+        draw.Texture = textures.Get(material ? material->MainTexture() : nullptr);
+        const Color tint = material ? material->Color() : Color::White();
+        const bool local = system->Settings().Space == SimulationSpace::Local;
+        const glm::mat4 toWorld = local ? system->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+        glm::vec3 sum(0.0f);
+        for (const Particle& p : system->Particles()) {
+            const glm::vec3 position = local ? glm::vec3(toWorld * glm::vec4(p.Position, 1.0f)) : p.Position;
+            const Color c = p.Color * tint;
+            billboardData.push_back({glm::vec4(position, 0.0f), glm::vec4(p.Size, p.Size, 0.0f, 0.0f), c.ToVec4()});
+            sum += position;
+        }
+        draw.Count = static_cast<int>(billboardData.size()) - draw.First;
+        draw.Distance = glm::dot(sum / static_cast<float>(draw.Count) - eyePosition, forward);
+        billboardDraws.push_back(draw);
+        stats.Particles += draw.Count;
+    }
+    for (const TextLabel* label : world.Labels()) {
+        if (label->Text().empty()) continue;
+        if (!(mask & (1u << static_cast<unsigned>(label->GetGameObject().Layer())))) continue;
+        const auto& text = textures.Text(label->Text(), TextRasterPixels, true);
+        if (!text.Id || text.Height == 0) continue;
+        const Transform& t = label->GetTransform();
+        const glm::vec3 position = t.Position();
+        const float distance = glm::dot(position - eyePosition, forward);
+        if (distance <= 0.0f) continue;
+        // The picture is one line of text high, which is what Size() measures.
+        const float height = label->Size();
+        const float width = height * static_cast<float>(text.Width) / static_cast<float>(text.Height);
+        const float anchorY = label->Anchor() == TextAnchor::Bottom ? 0.5f : label->Anchor() == TextAnchor::Top ? -0.5f : 0.0f;
+        BillboardDraw draw;
+        draw.First = static_cast<int>(billboardData.size());
+        draw.Count = 1;
+        draw.Texture = text.Id;
+        draw.FaceCamera = label->FaceCamera();
+        draw.Right = t.Right();
+        draw.Up = t.Up();
+        draw.Distance = distance;
+        billboardData.push_back({glm::vec4(position, 0.0f), glm::vec4(width, height, 0.0f, anchorY), label->Color().ToVec4()});
+        billboardDraws.push_back(draw);
+        ++stats.Labels;
+    }
+    // Back to front, so that blended quads cover what is behind them.
+    std::sort(billboardDraws.begin(), billboardDraws.end(),
+              [](const BillboardDraw& a, const BillboardDraw& b) { return a.Distance > b.Distance; });
+}
+
+void GlRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera& camera) {
+    if (billboardDraws.empty()) return;
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
+    if (billboardData.size() > billboardCapacity) {
+        billboardCapacity = std::max(billboardData.size(), billboardCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardCapacity * sizeof(BillboardInstance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(billboardData.size() * sizeof(BillboardInstance)),
+                    billboardData.data());
+    billboardProgram.Use();
+    glUniformMatrix4fv(billboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    const GLint rightUniform = billboardProgram.Uniform("uCameraRight");
+    const GLint upUniform = billboardProgram.Uniform("uCameraUp");
+    const GLint discUniform = billboardProgram.Uniform("uSoftDisc");
+    const glm::vec3 cameraRight = camera.GetTransform().Right();
+    const glm::vec3 cameraUp = camera.GetTransform().Up();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    const auto stride = static_cast<GLsizei>(sizeof(BillboardInstance));
+    for (const BillboardDraw& draw : billboardDraws) {
+        // GL 3.3 and GLES 3.0 have no base instance: point the attributes at this draw's slice.
+        const std::uintptr_t base = static_cast<std::uintptr_t>(draw.First) * sizeof(BillboardInstance);
+        for (GLuint k = 0; k < 3; ++k)
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + k * sizeof(glm::vec4)));
+        const glm::vec3 right = draw.FaceCamera ? cameraRight : draw.Right;
+        const glm::vec3 up = draw.FaceCamera ? cameraUp : draw.Up;
+        glUniform3fv(rightUniform, 1, &right[0]);
+        glUniform3fv(upUniform, 1, &up[0]);
+        glUniform1i(discUniform, draw.SoftDisc ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, draw.Texture);
+        if (draw.Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, draw.Count);
+        ++stats.DrawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+RgbaImage GlRenderer::ReadPixels(int width, int height) const {
+    RgbaImage image(width, height);
+    if (image.Empty()) return image;
+    std::vector<std::uint8_t> bottomUp(image.Pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+                    image.Pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    // The window's alpha is whatever blending left; a picture of the screen is opaque.
+    for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    return image;
+}
+
+} // namespace Engine

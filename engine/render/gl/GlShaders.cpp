@@ -1,0 +1,196 @@
+#include "engine/render/gl/GlShaders.h"
+
+namespace Engine::GlShaders {
+
+const char* const MeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // The inverse transpose of rotation times scale, without inverting: divide by the squared
+    // scale of each axis before rotating.
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform int uShadowCount;
+uniform vec4 uShadows[16];
+uniform vec2 uShadowShift;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    vec3 color = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 toLight = -uLightDirection;
+        float diffuse = max(dot(n, toLight), 0.0);
+        // Soft blobs under the casters: strongest right under their bottom, fading with height.
+        float shade = 0.0;
+        for (int i = 0; i < uShadowCount; ++i) {
+            vec4 s = uShadows[i];
+            float height = s.w - vWorld.y;
+            if (height > 0.02) {
+                vec2 centre = s.xy + uShadowShift * height;
+                float d = length(vWorld.xz - centre) / s.z;
+                float blob = (1.0 - smoothstep(0.35, 1.0, d)) * clamp(1.0 - height / 8.0, 0.0, 1.0);
+                shade = max(shade, blob);
+            }
+        }
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+        vec3 halfway = normalize(toLight + toEye);
+        float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
+        vec3 lighting = uAmbient + uLightColor * diffuse * (1.0 - 0.55 * shade);
+        lighting *= (1.0 - 0.35 * shade);
+        color = color * lighting + uLightColor * specular + vec3(rim);
+    }
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const SkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    float y = normalize(vDirection).y;
+    vec3 color = y >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(y, 0.0, 1.0), 0.6))
+                          : mix(uHorizon, uGround, clamp(-y * 4.0, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const BillboardVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec4 iSize;
+layout(location = 3) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    float c = cos(iCentre.w);
+    float s = sin(iCentre.w);
+    vec2 corner = (aCorner + iSize.zw) * iSize.xy;
+    corner = vec2(c * corner.x - s * corner.y, s * corner.x + c * corner.y);
+    vec3 world = iCentre.xyz + uCameraRight * corner.x + uCameraUp * corner.y;
+    vUv = aCorner + 0.5;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const BillboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uSoftDisc;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (uSoftDisc == 1) {
+        float d = length(vUv - 0.5) * 2.0;
+        color.a *= 1.0 - smoothstep(0.4, 1.0, d);
+    } else {
+        color *= texture(uTexture, vUv);
+    }
+    if (color.a <= 0.003) discard;
+    fragColor = color;
+}
+)";
+
+const char* const OverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aExtra;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vExtra;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vExtra = aExtra;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const OverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vExtra;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor * texture(uTexture, vUv);
+    if (vExtra.y > 0.5) {
+        // Rounded rectangle: signed distance to the corner arcs, one pixel of smoothing.
+        float r = vExtra.x;
+        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(r));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        color.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = color;
+}
+)";
+
+} // namespace Engine::GlShaders

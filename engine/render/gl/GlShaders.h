@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Engine::GlShaders {
+
+// Sources without a #version line (GlProgram adds the right one). Attribute locations are fixed
+// here and in the code that builds the vertex arrays.
+
+/// Meshes, instanced: per vertex position 0, normal 1, uv 2, colour 3; per instance the model
+/// matrix in 4..7, colour 8, texture scale and offset 9.
+extern const char* const MeshVertex;
+extern const char* const MeshFragment;
+
+/// A full-screen triangle with the sky gradient.
+extern const char* const SkyVertex;
+extern const char* const SkyFragment;
+
+/// Camera-facing quads: per vertex the corner 0 (-0.5 .. 0.5); per instance centre and rotation
+/// 1, size and anchor 2, colour 3.
+extern const char* const BillboardVertex;
+extern const char* const BillboardFragment;
+
+/// The 2D layer: position in pixels 0, uv 1, colour 2, shape 3 (local position and half size
+/// for rounded corners), extra 4 (corner radius, mode).
+extern const char* const OverlayVertex;
+extern const char* const OverlayFragment;
+
+} // namespace Engine::GlShaders

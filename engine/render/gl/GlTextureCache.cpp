@@ -1,0 +1,107 @@
+#include "engine/render/gl/GlTextureCache.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+void Upload(GLuint id, const Texture& texture) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().empty() ? nullptr : texture.Pixels().data());
+    const GLint wrap = texture.Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const bool bilinear = texture.Filter() == TextureFilter::Bilinear;
+    const bool mipmaps = texture.Mipmaps() && texture.Width() > 1 && texture.Height() > 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? (bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (bilinear ? GL_LINEAR : GL_NEAREST));
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+GlTextureCache::GlTextureCache(FontSet& f) : fonts(f) {
+    glGenTextures(1, &white);
+    Upload(white, Texture("White", 1, 1, Color::White()));
+}
+
+GlTextureCache::~GlTextureCache() {
+    for (auto& [key, entry] : textures) glDeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : texts)
+        if (entry.texture.Id) glDeleteTextures(1, &entry.texture.Id);
+    glDeleteTextures(1, &white);
+}
+
+GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) return white;
+    Entry& entry = textures[texture.get()];
+    // The address may belong to a new texture once the old one is gone.
+    if (entry.source.lock() != texture) {
+        entry.source = texture;
+        entry.version = 0;
+    }
+    if (!entry.id) glGenTextures(1, &entry.id);
+    if (entry.version != texture->Version()) {
+        Upload(entry.id, *texture);
+        entry.version = texture->Version();
+    }
+    return entry.id;
+}
+
+const GlTextureCache::TextTexture& GlTextureCache::Text(const std::string& utf8, int pixelSize, bool bold) {
+    std::string key = utf8;
+    key.push_back('\0');
+    key += std::to_string(pixelSize);
+    key.push_back(bold ? 'b' : 'r');
+    TextEntry& entry = texts[key];
+    entry.lastUsed = frame;
+    if (entry.texture.Id || utf8.empty()) return entry.texture;
+    RgbaImage image = fonts.Render(utf8, pixelSize, bold);
+    if (image.Empty()) return entry.texture;
+    // GL wants the bottom row first.
+    std::vector<std::uint8_t> flipped(image.Pixels.size());
+    const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
+    for (int y = 0; y < image.Height; ++y)
+        std::copy_n(image.Pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(image.Height - 1 - y)));
+    glGenTextures(1, &entry.texture.Id);
+    glBindTexture(GL_TEXTURE_2D, entry.texture.Id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    entry.texture.Width = image.Width;
+    entry.texture.Height = image.Height;
+    return entry.texture;
+}
+
+void GlTextureCache::Collect(std::uint64_t frameNumber) {
+    frame = frameNumber;
+    if (frame % 60 != 0) return;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts.begin(); it != texts.end();) {
+        if (frame - it->second.lastUsed > 300) {
+            if (it->second.texture.Id) glDeleteTextures(1, &it->second.texture.Id);
+            it = texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,257 @@
+// The GL renderer under a real display (CI runs it in xvfb-run): the picture is not black, the
+// tile field is there, the world is not mirrored, a touched tile changes colour, text and the 2D
+// layer draw. Skips when there is no display.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Rotation.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/gl/FontSet.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace Engine {
+namespace {
+
+constexpr int Size = 256;
+
+bool IsReddish(const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; }
+bool IsGreenish(const Color& c) { return c.g > 0.4f && c.r < 0.35f && c.b < 0.35f; }
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>();
+        WindowOptions options;
+        options.Width = Size;
+        options.Height = Size;
+        options.Vsync = false;
+        options.Resizable = false;
+        options.PauseOnFocusLoss = false;
+        std::string error;
+        platform = SdlPlatform::Create(options, error);
+        if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
+        platform->Attach(*app);
+    }
+    void TearDown() override {
+        platform.reset();
+        app.reset();
+    }
+
+    /// Loads a scene made by `build` and returns the picture of its first frame.
+    const RgbaImage& Show(std::function<void(Scene&)> build) {
+        Application::RegisterScene("RenderTest", std::move(build));
+        app->LoadScene("RenderTest");
+        return Frame();
+    }
+    const RgbaImage& Frame() {
+        platform->CaptureNextFrame();
+        app->RunFrame();
+        return platform->CapturedFrame();
+    }
+
+    /// Camera at the origin, 4 units up, looking along +z and a little down; a sun; ambient.
+    static Camera& AddCameraAndLight(Scene& scene) {
+        auto& world = scene.System<RenderWorld>();
+        world.SetAmbientColor({0.5f, 0.5f, 0.5f});
+        auto& sun = scene.CreateObject("Sun");
+        sun.GetTransform().SetRotation(Rotation::Euler(50.0f, 20.0f, 0.0f));
+        sun.AddComponent<Light>();
+        auto& eye = scene.CreateObject("Camera");
+        eye.GetTransform().SetPositionAndRotation({0.0f, 4.0f, 0.0f}, Rotation::Euler(20.0f, 0.0f, 0.0f));
+        auto& camera = eye.AddComponent<Camera>();
+        camera.SetClearColor(Color::FromHex(0x3080ff));
+        return camera;
+    }
+
+    /// A field of green hexagon prisms ahead of the camera, one shared material.
+    static void AddField(Scene& scene, int n, std::vector<MeshRenderer*>* tiles = nullptr) {
+        auto mesh = Mesh::HexagonPrism(1.0f, 0.5f, 0.1f);
+        auto material = std::make_shared<Material>("Field", Color(0.1f, 0.8f, 0.2f));
+        const float dx = std::sqrt(3.0f), dz = 1.5f;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                auto& tile = scene.CreateObject("Tile");
+                tile.GetTransform().SetPosition(
+                    {(static_cast<float>(c) - static_cast<float>(n - 1) * 0.5f) * dx + ((r % 2) ? dx * 0.5f : 0.0f), -0.25f,
+                     2.0f + static_cast<float>(r) * dz});
+                auto& renderer = tile.AddComponent<MeshRenderer>();
+                renderer.SetMesh(mesh);
+                renderer.SetSharedMaterial(material);
+                if (tiles) tiles->push_back(&renderer);
+            }
+    }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(GlRendererTest, DrawsTheSkyAndTheFieldAndNotABlackFrame) {
+    const RgbaImage& image = Show([](Scene& scene) {
+        AddCameraAndLight(scene);
+        AddField(scene, 12);
+    });
+    ASSERT_EQ(image.Width, Size);
+    ASSERT_EQ(image.Height, Size);
+    int dark = 0, green = 0, sky = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const Color c = image.At(x, y);
+            if (c.r + c.g + c.b < 0.1f) ++dark;
+            if (IsGreenish(c)) ++green;
+            if (c.b > 0.6f && c.b > c.g && c.b > c.r) ++sky;
+        }
+    const int total = Size * Size;
+    EXPECT_LT(dark, total / 50) << "the frame is (nearly) black";
+    EXPECT_GT(green, total / 5) << "the field is missing";
+    EXPECT_GT(sky, total / 20) << "the sky is missing";
+    // The sky is above the field: the top row is sky, the bottom row is field.
+    EXPECT_FALSE(IsGreenish(image.At(Size / 2, 2)));
+    EXPECT_TRUE(IsGreenish(image.At(Size / 2, Size - 3)));
+    // 144 tiles of one mesh and material: one batch, a couple of draws (plus the sky).
+    const RenderStats& stats = platform->Renderer().Stats();
+    EXPECT_EQ(stats.Instances, 144);
+    EXPECT_LE(stats.DrawCalls, 4);
+    EXPECT_LT(stats.ExposedInstances, 144) << "the inner tiles' sides are hidden and not drawn";
+}
+
+TEST_F(GlRendererTest, AMarkerAtPlusXIsInTheRightHalf) {
+    const RgbaImage& image = Show([](Scene& scene) {
+        AddCameraAndLight(scene);
+        auto& marker = scene.CreateObject("Marker");
+        marker.GetTransform().SetPosition({3.0f, 2.0f, 10.0f});
+        auto& renderer = marker.AddComponent<MeshRenderer>();
+        renderer.SetMesh(Mesh::Box(glm::vec3(1.5f)));
+        renderer.SetSharedMaterial(std::make_shared<Material>("Marker", Color::Red(), Shading::Unlit));
+    });
+    long sumX = 0, count = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            if (IsReddish(image.At(x, y))) {
+                sumX += x;
+                ++count;
+            }
+    ASSERT_GT(count, 50) << "the marker is not drawn";
+    EXPECT_GT(sumX / count, Size / 2) << "+x shows on the left: the world is mirrored";
+}
+
+TEST_F(GlRendererTest, ATouchedTileChangesColourThroughItsTextureOffset) {
+    std::vector<MeshRenderer*> tiles;
+    auto ramp = std::make_shared<Texture>("Ramp", 1, 2);
+    ramp->SetPixel(0, 0, Color(0.1f, 0.8f, 0.2f));
+    ramp->SetPixel(0, 1, Color(0.9f, 0.1f, 0.1f));
+    ramp->SetFilter(TextureFilter::Point);
+    ramp->SetMipmaps(false);
+    const RgbaImage& before = Show([&](Scene& scene) {
+        auto& camera = AddCameraAndLight(scene);
+        camera.GetTransform().SetPositionAndRotation({0.0f, 6.0f, 6.0f}, Rotation::Euler(90.0f, 0.0f, 0.0f));
+        AddField(scene, 1, &tiles);
+        tiles[0]->GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
+        tiles[0]->GetMaterial()->SetMainTexture(ramp);
+        tiles[0]->GetMaterial()->SetColor(Color::White());
+        tiles[0]->GetMaterial()->SetMainTextureScale({1.0f, 0.0f});
+        tiles[0]->GetMaterial()->SetMainTextureOffset({0.0f, 0.25f});
+    });
+    const Color centreBefore = before.At(Size / 2, Size / 2);
+    EXPECT_TRUE(IsGreenish(centreBefore)) << centreBefore.r << " " << centreBefore.g << " " << centreBefore.b;
+    tiles[0]->GetMaterial()->SetMainTextureOffset({0.0f, 0.75f});
+    const RgbaImage& after = Frame();
+    const Color centreAfter = after.At(Size / 2, Size / 2);
+    EXPECT_TRUE(IsReddish(centreAfter)) << centreAfter.r << " " << centreAfter.g << " " << centreAfter.b;
+    EXPECT_EQ(platform->Renderer().Stats().UploadedInstances, 1);
+    // At rest nothing goes up again.
+    Frame();
+    EXPECT_EQ(platform->Renderer().Stats().UploadedInstances, 0);
+}
+
+TEST_F(GlRendererTest, LabelsAndThe2DLayerDraw) {
+    platform->SetOverlayBuilder([](Draw2D& list, int, int) {
+        list.FillRoundedRect({20, 20, 100, 60}, 20, Color(1, 1, 0));
+        list.DrawText("Quorvane 김민준", {128, 200}, 24, Color::White(), TextAlign::Center);
+    });
+    const RgbaImage& image = Show([](Scene& scene) {
+        auto& camera = AddCameraAndLight(scene);
+        camera.SetClearColor(Color::Black());
+        scene.System<RenderWorld>().SetFogEnabled(false);
+        auto& plate = scene.CreateObject("Name");
+        plate.GetTransform().SetPosition({0.0f, 4.0f, 8.0f});
+        auto& label = plate.AddComponent<TextLabel>();
+        label.SetText("佐藤");
+        label.SetSize(1.5f);
+        label.SetColor(Color::Red());
+    });
+    // The rounded box: filled in the middle, clear in its very corner (image rows run downwards).
+    const Color middle = image.At(70, Size - 50);
+    EXPECT_GT(middle.r, 0.9f);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(image.At(21, Size - 21).g, 0.5f) << "the corner is not rounded";
+    int white = 0, red = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const Color c = image.At(x, y);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f && y < Size / 4 + 20) ++white;
+            if (IsReddish(c)) ++red;
+        }
+    EXPECT_GT(white, 40) << "the 2D text is missing";
+    EXPECT_GT(red, 40) << "the world-space label is missing";
+    EXPECT_EQ(platform->Renderer().Stats().Labels, 1);
+}
+
+TEST_F(GlRendererTest, AScreenshotIsAPngFile) {
+    const auto file = std::filesystem::temp_directory_path() / "quorvane-render-test.png";
+    std::filesystem::remove(file);
+    Show([](Scene& scene) { AddCameraAndLight(scene); });
+    platform->RequestScreenshot(file);
+    app->RunFrame();
+    std::ifstream in(file, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(file);
+}
+
+TEST(FontSetTest, NamesAreCutIntoRunsByWhichFontHasThem) {
+    FontSet fonts;
+    if (!fonts.Load() || !fonts.HasFallback()) GTEST_SKIP() << "the Noto fonts are not installed";
+    using Face = FontSet::Face;
+    struct Case {
+        std::string text;
+        std::vector<FontSet::Run> runs;
+    };
+    const std::vector<Case> cases = {
+        {"Lukas", {{"Lukas", Face::Primary}}},
+        {"김민준", {{"김민준", Face::Fallback}}},
+        {"김 민준", {{"김 민준", Face::Fallback}}},
+        {"Bot 佐藤 7", {{"Bot ", Face::Primary}, {"佐藤 7", Face::Fallback}}},
+        {"王芳x", {{"王芳", Face::Fallback}, {"x", Face::Primary}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fonts.SplitRuns(c.text), c.runs);
+    }
+    // Hangul syllables come out whole: three syllables are about three ems wide, not six jamo.
+    const glm::ivec2 size = fonts.Measure("김민준", 40, false);
+    EXPECT_GT(size.x, 100);
+    EXPECT_LT(size.x, 140);
+    EXPECT_FALSE(fonts.Render("김민준", 40, false).Empty());
+}
+
+} // namespace
+} // namespace Engine
