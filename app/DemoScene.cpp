@@ -31,7 +31,7 @@ constexpr float TileHeight = 0.8f;
 /// Colours a tile runs through when touched, bottom to top of a 1 x 4 ramp.
 std::shared_ptr<Engine::Texture> MakeRamp() {
     auto ramp = std::make_shared<Engine::Texture>("Tile ramp", 1, 4);
-    const Engine::Color colours[4] = {Engine::Color::FromHex(0x6fd3ff), Engine::Color::FromHex(0xffe066),
+    const Engine::Color colours[4] = {Engine::Color::FromHex(0x58b4e8), Engine::Color::FromHex(0xffe066),
                                       Engine::Color::FromHex(0xff9f43), Engine::Color::FromHex(0xff5e7e)};
     for (int y = 0; y < 4; ++y) ramp->SetPixel(0, y, colours[y]);
     ramp->SetFilter(Engine::TextureFilter::Point);
@@ -107,7 +107,7 @@ public:
 
 void Build(Engine::Scene& scene) {
     auto& world = scene.System<Engine::RenderWorld>();
-    world.SetAmbientColor({0.55f, 0.58f, 0.68f});
+    world.SetAmbientColor({0.42f, 0.45f, 0.55f});
     world.SetFogEnabled(true);
     world.SetFogColor(Engine::Color::FromHex(0xbfe3ff));
     world.SetFogDistances(35.0f, 90.0f);

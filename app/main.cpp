@@ -12,14 +12,19 @@
 
 #include <CLI/CLI.hpp>
 
+
 #include "app/DemoScene.h"
+#include "app/FrameStats.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/platform/UserPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace {
 
@@ -34,6 +39,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;
     bool autopilot = false;
+    bool frameStats = false;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -59,7 +65,7 @@ void LoadFirstScene(Engine::Application& app) {
         app.LoadScene("DemoScene");
 }
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, const Quorvane::App::FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
     // A screenshot plays on the virtual clock, so the same command gives the same picture.
     const bool capture = options.screenshot.has_value();
@@ -77,7 +83,9 @@ int RunWindowed(const Options& options) {
     window.Height = size->second;
     window.Fullscreen = options.fullscreen;
     window.PauseOnFocusLoss = !capture;
-    window.Vsync = !capture;
+    // Measuring frames wants them back to back, not paced by the display.
+    window.Vsync = !capture && !options.frameStats;
+    window.PauseOnFocusLoss = !capture && !options.frameStats;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -88,9 +96,27 @@ int RunWindowed(const Options& options) {
         return 2;
     }
     platform->Attach(app);
+
+    // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
+    std::unique_ptr<Engine::AudioBackend> sound;
+    if (!capture) {
+        auto openAl = std::make_unique<Engine::OpenAlAudioBackend>();
+        if (openAl->Init()) sound = std::move(openAl);
+    }
+    if (!sound) sound = std::make_unique<Engine::NullAudioBackend>();
+    platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
     LoadFirstScene(app);
 
-    if (capture) {
+    if (options.frameStats) {
+        Quorvane::App::FrameStats stats(startTime);
+        const int frames = options.frames > 0 ? options.frames : 3000;
+        for (int i = 0; i < frames && app.IsRunning(); ++i) {
+            const auto begin = Quorvane::App::FrameStats::Clock::now();
+            app.RunFrame();
+            stats.Add(begin, Quorvane::App::FrameStats::Clock::now(), platform->Renderer().Stats().DrawCalls);
+        }
+        stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
+    } else if (capture) {
         const int frames = options.frames > 0 ? options.frames : 1;
         app.RunFrames(frames - 1);
         platform->RequestScreenshot(*options.screenshot);
@@ -112,6 +138,7 @@ int RunWindowed(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto startTime = Quorvane::App::FrameStats::Clock::now();
     Options options;
     CLI::App cli{"Quorvane: steer your car across a field of sinking hexagons; the last car in play wins."};
     cli.set_version_flag("--version", std::string("quorvane ") + QUORVANE_VERSION);
@@ -124,6 +151,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames on the virtual clock, then write the last one to this PNG file and exit");
     cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
+    cli.add_flag("--frame-stats", options.frameStats,
+                 "Play --frames frames (default 3000) back to back and print frame times, draw calls, "
+                 "time to the first frame and peak memory");
     cli.add_option("--data-dir", options.dataDir,
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
@@ -133,8 +163,8 @@ int main(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
-        if (options.screenshot && options.headless)
-            throw CLI::ValidationError("--screenshot", "needs the window: leave out --headless");
+        if ((options.screenshot || options.frameStats) && options.headless)
+            throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -158,7 +188,7 @@ int main(int argc, char** argv) {
         Engine::Log::Info("Starting quorvane {} (seed {})", QUORVANE_VERSION, *options.seed);
         Quorvane::Demo::RegisterDemoScene();
 
-        if (!options.headless) return RunWindowed(options);
+        if (!options.headless) return RunWindowed(options, startTime);
 
         Engine::Application app;
         LoadFirstScene(app);

@@ -124,7 +124,6 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
         const Color& c = camera.ClearColor();
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera, world, viewProjection);
         break;
     }
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -144,8 +143,14 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
     SetMeshUniforms(camera, world, viewProjection);
     const Frustum frustum(viewProjection);
     const std::uint32_t mask = camera.CullingMask();
-    // Opaque first, then blended batches over them.
+    // Opaque first, then the sky where nothing opaque is (so each pixel is shaded once), then
+    // blended batches over them.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && camera.ClearFlags() == CameraClear::SolidColor) {
+            DrawSky(camera, world, viewProjection);
+            meshProgram.Use();
+            glEnable(GL_CULL_FACE);
+        }
         for (const auto& batch : batches.All()) {
             const bool transparent = batch->Mode == Shading::Transparent || batch->Mode == Shading::Additive;
             if (transparent != (pass == 1)) continue;
@@ -179,7 +184,9 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const g
         const Color horizon = world.FogEnabled() ? world.FogColor() : Color::Lerp(zenith, Color::White(), 0.45f);
         sky = {zenith, horizon, Color::Lerp(horizon, zenith, 0.3f)};
     }
-    glDisable(GL_DEPTH_TEST);
+    // Drawn at the far plane after the opaque meshes: the depth test keeps it behind them.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -192,7 +199,6 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const g
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.DrawCalls;
-    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
@@ -237,7 +243,7 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
             const glm::vec3 size = b.Size();
             const float radius = 0.5f * std::max(size.x, size.z) * 1.15f;
             if (radius <= 0.0f) continue;
-            shadowCandidates.emplace_back(radius, glm::vec4(b.Center().x, b.Center().z, radius, b.Min.y));
+            shadowCandidates.emplace_back(radius, glm::vec4(b.Center().x, b.Center().z, radius, b.Center().y));
         }
     }
     std::sort(shadowCandidates.begin(), shadowCandidates.end(),

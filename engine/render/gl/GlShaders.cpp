@@ -61,8 +61,9 @@ void main() {
         float shade = 0.0;
         for (int i = 0; i < uShadowCount; ++i) {
             vec4 s = uShadows[i];
+            // s.w is the caster's middle: what lies below it (the floor it rests on) darkens.
             float height = s.w - vWorld.y;
-            if (height > 0.02) {
+            if (height > 0.05) {
                 vec2 centre = s.xy + uShadowShift * height;
                 float d = length(vWorld.xz - centre) / s.z;
                 float blob = (1.0 - smoothstep(0.35, 1.0, d)) * clamp(1.0 - height / 8.0, 0.0, 1.0);
@@ -73,9 +74,8 @@ void main() {
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
         vec3 halfway = normalize(toLight + toEye);
         float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
-        vec3 lighting = uAmbient + uLightColor * diffuse * (1.0 - 0.55 * shade);
-        lighting *= (1.0 - 0.35 * shade);
-        color = color * lighting + uLightColor * specular + vec3(rim);
+        vec3 lighting = uAmbient + uLightColor * diffuse * (1.0 - 0.6 * shade);
+        color = (color * lighting + uLightColor * specular * (1.0 - shade) + vec3(rim)) * (1.0 - 0.4 * shade);
     }
     if (uFog.y > uFog.x) {
         float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
@@ -93,7 +93,7 @@ void main() {
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -1,0 +1,36 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+namespace Quorvane::App {
+
+void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls) {
+    if (frameMs.empty()) firstFrameMs = std::chrono::duration<double, std::milli>(frameEnd - start).count();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameBegin).count());
+    draws.push_back(drawCalls);
+}
+
+void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const {
+    if (frameMs.empty()) return;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    const double meanDraws = std::accumulate(draws.begin(), draws.end(), 0.0) / static_cast<double>(draws.size());
+    out << fmt::format("frames: {} at {}x{} on {}\n", frameMs.size(), widthPixels, heightPixels, gl)
+        << fmt::format("LP_NUM_THREADS: {}\n", threads ? threads : "(unset: one per core)")
+        << fmt::format("frame time: median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.2f} ms\n", at(0.5), at(0.99),
+                       sorted.back())
+        << fmt::format("draw calls per frame: mean {:.1f}, most {}\n", meanDraws, *std::max_element(draws.begin(), draws.end()))
+        << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs)
+        << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
+} // namespace Quorvane::App

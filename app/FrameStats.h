@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Quorvane::App {
+
+/// Frame times of a windowed run, for the benchmark figures: median and 99th percentile, draw
+/// calls, time from the start of the process to the end of the first frame, peak memory.
+class FrameStats {
+public:
+    using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::time_point;
+
+    explicit FrameStats(TimePoint processStart) : start(processStart) {}
+
+    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls);
+    /// One line per figure, as the benchmarks' README records them.
+    void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
+
+private:
+    TimePoint start;
+    double firstFrameMs = 0.0;
+    std::vector<double> frameMs;
+    std::vector<int> draws;
+};
+
+} // namespace Quorvane::App
