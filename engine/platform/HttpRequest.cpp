@@ -111,6 +111,12 @@ void HttpRequest::Finish(HttpResult value, std::string why) {
     if (IsDone()) return;
     result = value;
     error = std::move(why);
+    if (detail::ShuttingDownTasks()) {
+        // The frame loop is tearing its tasks down and will run nothing posted: complete now
+        // (which wakes nobody), so that whatever waited on this task lets go of it.
+        done.TrySetResult(value);
+        return;
+    }
     // Completion waits for the routine pass, so whoever awaits the task never runs inside
     // libcurl's poll or inside the caller of Abort.
     Scheduler::Main().Post([source = done, value]() mutable { source.TrySetResult(value); });
