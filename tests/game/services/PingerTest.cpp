@@ -128,7 +128,9 @@ TEST_F(PingerTest, TheWorkerChecksAtLaunchAndTenGameSecondsAfterEachCheckEnded) 
     Pinger::StartWorker();
     ASSERT_TRUE(RunPacedUntil([] { return Pinger::isConnected; }));
     const double endedAt = Engine::Time::GameTime();
-    const int firstCheck = first.Requests() + second.Requests();
+    // The check asked both at once; the slower one may reach its server after the check ended.
+    ASSERT_TRUE(RunPacedUntil([&] { return first.Requests() == 1 && second.Requests() == 1; }, 60));
+    const int firstCheck = 2;
 
     ASSERT_TRUE(RunPacedUntil([&] { return first.Requests() + second.Requests() > firstCheck; }, 60 * 15));
     EXPECT_GE(Engine::Time::GameTime(), endedAt + Pinger::UPDATE_TIME);
