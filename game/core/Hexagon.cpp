@@ -1,0 +1,21 @@
+#include "game/core/Hexagon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Quorvane::Core {
+
+void Hexagon::Awake() {
+    if (!renderer) renderer = GetComponent<Engine::MeshRenderer>();
+    if (renderer) sharedMaterial = renderer->SharedMaterial();
+}
+
+Engine::Material& Hexagon::Material() { return *renderer->GetMaterial(); }
+
+void Hexagon::ResetMaterial() {
+    // Setting the captured material back (rather than merely dropping the copy) also restores a
+    // tile whose renderer was given another shared material in the meantime.
+    renderer->SetSharedMaterial(sharedMaterial);
+}
+
+}  // namespace Quorvane::Core
