@@ -14,74 +14,78 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
+out vec3 vGlow;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 m = mat3(model);
-    // The inverse transpose of rotation times scale, without inverting: divide by the squared
-    // scale of each axis before rotating.
-    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vWorld = world.xyz;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = aColor * iColor;
+    // The meshes are flat-shaded, so light worked out per vertex is the light of the face: the
+    // fragments (what llvmpipe and phones pay most for) only blend it.
+    vLight = vec3(1.0);
+    vGlow = vec3(0.0);
+    if (uLit == 1) {
+        mat3 m = mat3(model);
+        // The inverse transpose of rotation times scale, without inverting: divide by the squared
+        // scale of each axis before rotating.
+        vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+        vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+        vec3 toLight = -uLightDirection;
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        float diffuse = max(dot(n, toLight), 0.0);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+        float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
+        vLight = uAmbient + uLightColor * diffuse;
+        vGlow = uLightColor * specular + vec3(rim);
+    }
+    vFog = uFog.y > uFog.x ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
+in vec3 vGlow;
+in float vFog;
 uniform sampler2D uTexture;
 uniform int uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform int uShadowCount;
 uniform vec4 uShadows[16];
 uniform vec2 uShadowShift;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 color = base.rgb;
+    vec3 color = base.rgb * vLight + vGlow;
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 toLight = -uLightDirection;
-        float diffuse = max(dot(n, toLight), 0.0);
-        // Soft blobs under the casters: strongest right under their bottom, fading with height.
+        // Soft blobs under the casters: strongest right under them, fading with height.
         float shade = 0.0;
         for (int i = 0; i < uShadowCount; ++i) {
             vec4 s = uShadows[i];
             // s.w is the caster's middle: what lies below it (the floor it rests on) darkens.
             float height = s.w - vWorld.y;
-            if (height > 0.05) {
-                vec2 centre = s.xy + uShadowShift * height;
-                float d = length(vWorld.xz - centre) / s.z;
-                float blob = (1.0 - smoothstep(0.35, 1.0, d)) * clamp(1.0 - height / 8.0, 0.0, 1.0);
-                shade = max(shade, blob);
-            }
+            vec2 d = (vWorld.xz - s.xy - uShadowShift * height) / s.z;
+            float r2 = dot(d, d);
+            if (height > 0.05 && r2 < 1.0) shade = max(shade, (1.0 - smoothstep(0.12, 1.0, r2)) * clamp(1.0 - height / 8.0, 0.0, 1.0));
         }
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-        vec3 halfway = normalize(toLight + toEye);
-        float specular = pow(max(dot(n, halfway), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
-        vec3 lighting = uAmbient + uLightColor * diffuse * (1.0 - 0.6 * shade);
-        color = (color * lighting + uLightColor * specular * (1.0 - shade) + vec3(rim)) * (1.0 - 0.4 * shade);
+        color *= 1.0 - 0.45 * shade;
     }
-    if (uFog.y > uFog.x) {
-        float f = clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 
