@@ -8,6 +8,7 @@
 #include "engine/tasks/Awaitables.h"
 #include "engine/tasks/Scheduler.h"
 #include "game/analytics/CloudAnalyticsKeys.h"
+#include "game/configuration/DeploymentSettings.h"
 
 namespace Quorvane::AnalyticsSystems {
 namespace {
@@ -53,6 +54,10 @@ private:
 };
 
 }  // namespace
+
+void CloudAnalyticsWrapper::Configure(const Configuration::DeploymentSettings& settings) {
+    providerName = settings.CloudAnalyticsProvider();
+}
 
 void CloudAnalyticsWrapper::Init() { CheckConnectionAsync().Forget(); }
 

@@ -6,6 +6,10 @@
 #include "engine/tasks/Task.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
 
+namespace Quorvane::Configuration {
+class DeploymentSettings;
+}
+
 namespace Quorvane::AnalyticsSystems {
 
 /// Sets the cloud analytics back-end up once its SDK says the device has what it needs, and logs
@@ -18,6 +22,8 @@ public:
 
     /// The sign-up method reported to the back-end (the deployment's provider name). Set before Init.
     static void SetProviderName(std::string name) { providerName = std::move(name); }
+    /// Takes the provider name from the deployment settings.
+    static void Configure(const Configuration::DeploymentSettings& settings);
 
     /// Runs the dependency check once in the background and returns at once. The ad service calls
     /// it first thing in its own Init.
