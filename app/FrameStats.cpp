@@ -9,7 +9,9 @@
 
 namespace Quorvane::App {
 
-void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls) {
+void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances) {
+    instanceSum += instances;
+    exposedSum += exposedInstances;
     if (frameMs.empty()) firstFrameMs = std::chrono::duration<double, std::milli>(frameEnd - start).count();
     frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameBegin).count());
     draws.push_back(drawCalls);
@@ -29,6 +31,8 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
         << fmt::format("frame time: median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.2f} ms\n", at(0.5), at(0.99),
                        sorted.back())
         << fmt::format("draw calls per frame: mean {:.1f}, most {}\n", meanDraws, *std::max_element(draws.begin(), draws.end()))
+        << fmt::format("instances per frame: mean {:.0f}, of them drawn with their sides {:.0f}\n",
+                       instanceSum / static_cast<double>(frameMs.size()), exposedSum / static_cast<double>(frameMs.size()))
         << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs)
         << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }

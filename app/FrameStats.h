@@ -16,7 +16,7 @@ public:
 
     explicit FrameStats(TimePoint processStart) : start(processStart) {}
 
-    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls);
+    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -25,6 +25,8 @@ private:
     double firstFrameMs = 0.0;
     std::vector<double> frameMs;
     std::vector<int> draws;
+    double instanceSum = 0.0;
+    double exposedSum = 0.0;
 };
 
 } // namespace Quorvane::App

@@ -113,7 +113,8 @@ int RunWindowed(const Options& options, const Quorvane::App::FrameStats::TimePoi
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
             const auto begin = Quorvane::App::FrameStats::Clock::now();
             app.RunFrame();
-            stats.Add(begin, Quorvane::App::FrameStats::Clock::now(), platform->Renderer().Stats().DrawCalls);
+            const Engine::RenderStats& drawn = platform->Renderer().Stats();
+            stats.Add(begin, Quorvane::App::FrameStats::Clock::now(), drawn.DrawCalls, drawn.Instances, drawn.ExposedInstances);
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {
