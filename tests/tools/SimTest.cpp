@@ -1,0 +1,139 @@
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/PreferenceStore.h"
+#include "game/configuration/AssetValue.h"
+#include "game/configuration/GameConfigLoader.h"
+#include "game/core/Player.h"
+#include "tools/sim/lib/MatchReport.h"
+#include "tools/sim/lib/SimRunner.h"
+
+namespace Quorvane::Tools {
+namespace {
+
+std::filesystem::path RepositoryRoot() {
+    const char* root = std::getenv("QUORVANE_SOURCE_DIR");
+    if (root && *root) return root;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    SimTest() {
+        std::random_device entropy;
+        base = std::filesystem::temp_directory_path() / ("quorvane-sim-test-" + std::to_string(entropy()));
+    }
+    ~SimTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+    }
+    SimOptions Options(const std::string& folder, int matches, std::uint64_t seed) {
+        SimOptions options;
+        options.Matches = matches;
+        options.Seed = seed;
+        options.ConfigFile = RepositoryRoot() / "assets" / "game_config.json";
+        options.DataDir = base / folder;
+        std::filesystem::create_directories(options.DataDir);
+        return options;
+    }
+    std::filesystem::path base;
+};
+
+bool SameRow(const MatchRow& a, const MatchRow& b) {
+    return a.Place == b.Place && a.LengthSeconds == b.LengthSeconds && a.Knockouts == b.Knockouts &&
+           a.Jumps == b.Jumps && a.RocketsFired == b.RocketsFired && a.RocketHits == b.RocketHits && a.Coins == b.Coins;
+}
+
+TEST_F(SimTest, TheSameSeedPlaysTheSameMatches) {
+    const SimResult first = RunSimulation(Options("a", 4, 21));
+    const SimResult second = RunSimulation(Options("b", 4, 21));
+    ASSERT_EQ(first.Rows.size(), 4u);
+    ASSERT_EQ(second.Rows.size(), 4u);
+    for (std::size_t i = 0; i < first.Rows.size(); ++i) EXPECT_TRUE(SameRow(first.Rows[i], second.Rows[i])) << "match " << i + 1;
+}
+
+TEST_F(SimTest, TheSessionPaysCountsAndSavesAsTheGameDoes) {
+    const SimOptions options = Options("profile", 5, 3);
+    const SimResult result = RunSimulation(options);
+    ASSERT_EQ(result.Rows.size(), 5u);
+
+    // The profile as the next launch would find it.
+    const auto config = Configuration::GameConfigLoader::Parse(
+                            Configuration::AssetValue::ReadFile(options.ConfigFile))
+                            .Config;
+    Engine::PreferenceStore store(options.DataDir / Engine::PreferenceStore::DefaultFileName);
+    const auto player = Model::Player::Load(config, store);
+    int coins = 0, wins = 0;
+    for (const MatchRow& row : result.Rows) {
+        coins += row.Coins;
+        wins += row.Place == 1 ? 1 : 0;
+        EXPECT_EQ(row.Coins, config.GetMoneyPrize(row.Place));
+        EXPECT_GT(row.LengthSeconds, 0.0);
+    }
+    EXPECT_EQ(player->MatchesCount, 5);
+    EXPECT_EQ(player->CurrentLevel, 6);
+    EXPECT_EQ(player->WinCount, wins);
+    EXPECT_EQ(player->LooseCount, 5 - wins);
+    EXPECT_EQ(player->SoftMoney(), 100 + coins);
+}
+
+TEST_F(SimTest, TheAutopilotSteersOncePerPhysicsStepOfTheMatch) {
+    const SimResult result = RunSimulation(Options("steps", 3, 8));
+    EXPECT_GT(result.PlayingSteps, 100);
+    EXPECT_EQ(result.SteeringCalls, result.PlayingSteps);
+    int jumps = 0;
+    for (const MatchRow& row : result.Rows) jumps += row.Jumps;
+    EXPECT_LE(jumps, result.Taps) << "every jump of the player's car came from a tap";
+}
+
+TEST(MatchReportTest, MedianAndNinetiethPercentile) {
+    struct Case {
+        std::vector<double> values;
+        double median;
+        double p90;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0.0, 0.0},
+        {{5.0}, 5.0, 5.0},
+        {{4.0, 1.0, 3.0, 2.0}, 2.5, 4.0},
+        {{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, 55.0, 90.0},
+        {{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}, 60.0, 100.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Median(c.values), c.median);
+        EXPECT_DOUBLE_EQ(Percentile(c.values, 90.0), c.p90);
+    }
+}
+
+TEST(MatchReportTest, JsonCarriesTheKeysScriptsRead) {
+    MatchRow row;
+    row.Place = 2;
+    row.LengthSeconds = 61.23456;
+    row.Knockouts = 1;
+    row.Jumps = 7;
+    row.RocketsFired = 3;
+    row.RocketHits = 1;
+    row.Coins = 30;
+    const std::vector<MatchRow> rows{row, row};
+    const auto json = ToJson(rows, Summarize(rows, 130.0, 0.5, 21.0));
+    ASSERT_EQ(json["matches"].size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json["matches"][0].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"place", "length_s", "knockouts", "jumps", "rockets_fired",
+                                              "rocket_hits", "coins"}));
+    EXPECT_DOUBLE_EQ(json["matches"][0]["length_s"].get<double>(), 61.235);
+    keys.clear();
+    for (const auto& [key, value] : json["summary"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"matches", "median_length_s", "p90_length_s", "places", "simulated_s",
+                                              "wall_s", "speed", "peak_rss_mb"}));
+    EXPECT_EQ(json["summary"]["places"]["2"].get<int>(), 2);
+    EXPECT_DOUBLE_EQ(json["summary"]["speed"].get<double>(), 260.0);
+}
+
+}  // namespace
+}  // namespace Quorvane::Tools

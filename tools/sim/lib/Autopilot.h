@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Quorvane::Configuration {
+class GameConfig;
+}
+namespace Quorvane::Core {
+class Game;
+}
+
+namespace Quorvane::Tools {
+
+/// Drives the player's car the way a decent human does, through the same calls the game screen
+/// makes: exactly one steering call per physics step (`TurnPlayerCar` while it steers,
+/// `PlayerStopTurn` while it drives straight) and `TapOnScreen` to jump.
+///
+/// Every `DecisionSteps` physics steps (a human's reaction time) it looks at a handful of steering
+/// choices, follows each along its arc for `LookAheadSeconds`, and scores the floor the car would
+/// cross: resting tiles are good, tiles about to sink and holes are bad, the void beyond the field
+/// is worst, and the middle of the field is mildly preferred. It keeps the best choice until the
+/// next decision. It taps when the floor just ahead has gone and there is floor beyond to land on,
+/// or when the floor under it has gone. It knows the field from the match controller, as a player
+/// knows it by looking; it never reads the bots' plans. Deterministic: it draws no random numbers.
+class Autopilot : public Engine::Component {
+public:
+    /// Physics steps between two decisions (0.1 s at 50 Hz).
+    static constexpr int DecisionSteps = 5;
+    static constexpr float LookAheadSeconds = 1.2f;
+
+    /// `game` and `config` must outlive the component.
+    void Setup(Core::Game& game, const Configuration::GameConfig& config);
+
+    /// Steering calls and taps sent so far (for tests and tools).
+    std::int64_t SteeringCalls() const { return steeringCalls; }
+    std::int64_t Taps() const { return taps; }
+    float Steering() const { return steering; }
+
+    void FixedUpdate() override;
+
+private:
+    /// What the car would meet at a floor point `secondsAhead` from now: higher is better.
+    float FloorScore(float x, float z, float secondsAhead) const;
+    /// The index of the tile whose hexagon holds (x, z), or -1 off the field.
+    int TileAt(float x, float z) const;
+    /// True when the car would find no floor at (x, z) now.
+    bool IsHole(float x, float z) const;
+    void Decide(const glm::vec3& position, const glm::vec3& forward, float speed);
+
+    Core::Game* game = nullptr;
+    const Configuration::GameConfig* config = nullptr;
+    int stepsToDecision = 0;
+    float steering = 0.0f;
+    bool tapWanted = false;
+    glm::vec3 lastPosition{0.0f};
+    bool hasLastPosition = false;
+    std::int64_t steeringCalls = 0;
+    std::int64_t taps = 0;
+};
+
+}  // namespace Quorvane::Tools

@@ -1,0 +1,272 @@
+#include "tools/sim/lib/SimSession.h"
+
+#include <algorithm>
+
+#include "engine/app/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/configuration/GameConfig.h"
+#include "game/configuration/LevelInfo.h"
+#include "game/core/BotCar.h"
+#include "game/core/Car.h"
+#include "game/core/FollowCamera.h"
+#include "game/core/Game.h"
+#include "game/core/MissionController.h"
+#include "game/core/Player.h"
+#include "game/core/bonuses/Rocket.h"
+
+namespace Quorvane::Tools {
+
+using Model::MissionType;
+
+SimSession::SimSession() = default;
+
+SimSession::~SimSession() {
+    if (missionController && progressToken) missionController->ProgressReported.Unsubscribe(progressToken);
+}
+
+void SimSession::Setup(const Configuration::GameConfig& gameConfig, Model::Player& profile,
+                       Core::FollowCamera& followCamera, Settings runSettings) {
+    config = &gameConfig;
+    player = &profile;
+    settings = runSettings;
+    rows.reserve(static_cast<std::size_t>(std::max(settings.Matches, 0)));
+    watchedBots.reserve(64);
+    rockets.reserve(64);
+
+    missionController = std::make_unique<Core::MissionController>(gameConfig, profile);
+    progressToken = missionController->ProgressReported.Subscribe([this](MissionType type) {
+        if (!matchRunning) return;
+        if (type == MissionType::KnockOut) ++current.Knockouts;
+        if (type == MissionType::Jump) ++current.Jumps;
+    });
+
+    game = std::make_unique<Core::Game>(*this, gameConfig, followCamera);
+    game->Setup(CurrentLevelBlock());
+    followCamera.Setup(gameConfig);
+}
+
+const Configuration::LevelInfo& SimSession::CurrentLevelBlock() const {
+    const auto& levels = config->Levels();
+    const int perStage = std::max(config->MaxLevelsInStage(), 1);
+    const int block = ((player->CurrentLevel - 1) / perStage) % static_cast<int>(levels.size());
+    return levels[static_cast<std::size_t>(std::max(block, 0))];
+}
+
+bool SimSession::ShouldShowGlovesRewarded() const { return !game->DoesPlayerHasGloves() && player->MatchesCount != 0; }
+
+bool SimSession::ShouldShowRocketRewarded() const {
+    return !game->DoesPlayerHasRocket() && player->MatchesCount >= config->RocketBonusStartWithMatch() - 1;
+}
+
+bool SimSession::ShowAdForGloves() const { return player->GlovesCount != 0; }
+
+bool SimSession::ShowAdForRocket() const { return player->RocketCount != 0; }
+
+void SimSession::StartGame() {
+    gamePlace = Model::GamePlace::Pregame;
+    const int matches = player->MatchesCount;
+    const float t = std::min(static_cast<float>(matches) / static_cast<float>(std::max(config->LevelsWithEasierBots(), 1)), 1.0f);
+    const float percent = config->EasierBotsTargetSpawnFieldPercent() +
+                          (config->TargetSpawnFieldPercent() - config->EasierBotsTargetSpawnFieldPercent()) * t;
+    const int bots = settings.Bots >= 0 ? settings.Bots
+                     : player->CurrentLevel > config->BotsCountIncreaseAfterLevel() ? config->BotsCountAfterIncrease()
+                                                                                      : config->BotsCount();
+    game->SetupBots(bots, percent);
+    if (Core::Car* car = game->PlayerCar()) car->EnableTrails();
+    // The first match ever would show the tutorial first, and later ones may offer a booster; the
+    // simulated player closes them at once and takes nothing.
+    if (player->MatchesCount == 0)
+        StartGameAfterTutorial();
+    else
+        StartGameInternal();
+}
+
+void SimSession::StartGameAfterTutorial() { StartGameInternal(); }
+
+void SimSession::StartGameInternal() {
+    gamePlace = Model::GamePlace::Game;
+    game->Start();
+    player->MatchesCount += 1;
+    player->Save();
+
+    matchRunning = true;
+    playerFinished = false;
+    startTime = Engine::Time::GameTime();
+    decidedTime = -1.0;
+    current = MatchRow{};
+    carsInMatch = static_cast<int>(game->Bots().size()) + 1;
+    WatchBots();
+}
+
+void SimSession::FinishGame(int place, bool usedGloves) {
+    player->CurrentLevel += 1;
+    if (place == 1) {
+        player->WinCount += 1;
+        missionController->IncrementMissionProgress(MissionType::CompleteLevels);
+        if ((player->CurrentLevel - 1) % std::max(config->MaxLevelsInStage(), 1) == 0)
+            missionController->IncrementMissionProgress(MissionType::CompleteBlock);
+    } else {
+        player->LooseCount += 1;
+    }
+    const int prize = config->GetMoneyPrize(place);
+    player->SetSoftMoney(player->SoftMoney() + prize);
+    player->Save();
+    if (usedGloves) missionController->IncrementMissionProgress(MissionType::UseGloves);
+
+    current.Place = place;
+    current.Coins = prize;
+    playerFinished = true;
+    if (place == 1) decidedTime = Engine::Time::GameTime();
+}
+
+void SimSession::GoToMenu() {
+    gamePlace = Model::GamePlace::Menu;
+    game->Setup(CurrentLevelBlock());
+}
+
+void SimSession::GivePlayerGlovesBooster(Model::GamePlace place) {
+    (void)place;
+    game->GivePlayerGlovesBooster();
+    player->GlovesCount += 1;
+    player->Save();
+}
+
+void SimSession::GivePlayerRocketBooster(Model::GamePlace place) {
+    (void)place;
+    game->GivePlayerRocketBooster();
+    player->RocketCount += 1;
+    player->Save();
+}
+
+void SimSession::FixedUpdate() {
+    if (game) game->FixedUpdate();
+}
+
+void SimSession::Update() {
+    if (!game) return;
+    game->Update();
+
+    if (!matchRunning) {
+        // The menu stands for a moment, as it does for a player: the new car has run its first
+        // frame before the next match is set up.
+        if (!Done() && ++menuFrames > MenuFrames) {
+            menuFrames = 0;
+            StartGame();
+        }
+        return;
+    }
+    const double now = Engine::Time::GameTime();
+    // The last bot is frozen as the winner the moment the second-to-last car leaves; that is when
+    // the match is decided, although the row comes after the delay.
+    if (decidedTime < 0.0 && playerFinished && game->WaitForDelayedResultsUpdate()) decidedTime = now;
+    if (playerFinished && game->Bots().empty() && decidedTime < 0.0) decidedTime = now;
+    if (MatchDecided()) {
+        EndMatch(false);
+    } else if (now - startTime >= settings.TimeLimitSeconds) {
+        EndMatch(true);
+    }
+}
+
+bool SimSession::MatchDecided() const {
+    if (!playerFinished) return false;
+    // Every car has its row: the player won, the last bot fell, or the frozen winner was declared.
+    return static_cast<int>(game->OutOfPlayCars().size()) >= carsInMatch;
+}
+
+void SimSession::LateUpdate() {
+    if (matchRunning) CountRockets();
+}
+
+void SimSession::EndMatch(bool byClock) {
+    if (byClock) {
+        const int botsLeft = static_cast<int>(game->Bots().size());
+        current.CarsByClock = botsLeft + (playerFinished ? 0 : 1);
+        if (!playerFinished) {
+            // Scored as if the player left now: behind every bot still in play.
+            const int place = botsLeft + 1;
+            player->CurrentLevel += 1;
+            player->LooseCount += 1;
+            const int prize = config->GetMoneyPrize(place);
+            player->SetSoftMoney(player->SoftMoney() + prize);
+            player->Save();
+            current.Place = place;
+            current.Coins = prize;
+        }
+        current.LengthSeconds = settings.TimeLimitSeconds;
+    } else {
+        current.LengthSeconds = (decidedTime >= 0.0 ? decidedTime : Engine::Time::GameTime()) - startTime;
+    }
+    // A player who finished behind the first place fell out; a winner did not.
+    current.CarsFallen = current.BotFalls + (playerFinished && current.Place > 1 ? 1 : 0);
+
+    CountRockets();
+    // A rocket that hit in this very frame is still there, marked exploded; the ones still flying
+    // count as fired, not as hits.
+    for (const RocketWatch& watch : rockets)
+        if (watch.exploded) ++current.RocketHits;
+    rockets.clear();
+
+    matchRunning = false;
+    watchedBots.clear();
+    rows.push_back(current);
+    ++matchesPlayed;
+    MatchFinished.Raise(rows.back());
+
+    game->FinishGameForBots();
+    GoToMenu();
+}
+
+void SimSession::WatchBots() {
+    watchedBots.clear();
+    for (const auto& bot : game->Bots()) {
+        Core::BotCar* b = bot.Get();
+        if (!b) continue;
+        watchedBots.push_back({bot, -1.0});
+        // Subscribed after the match controller, so these run after it has handled the event.
+        b->Hit.Subscribe([this](Core::Car& me, Core::Car& other) { OnBotHit(me, other); });
+        b->HitWithGloves.Subscribe([this](Core::Car& me, Core::Car& other) { OnBotHit(me, other); });
+        b->FallOut.Subscribe([this](Core::Car& fallen) { OnBotFallOut(fallen); });
+    }
+}
+
+void SimSession::OnBotHit(Core::Car& me, Core::Car& other) {
+    if (!matchRunning || dynamic_cast<Core::BotCar*>(&other) == nullptr) return;
+    for (BotWatch& watch : watchedBots)
+        if (watch.bot.Get() == &me) watch.lastBotHit = Engine::Time::GameTime();
+}
+
+void SimSession::OnBotFallOut(Core::Car& bot) {
+    if (!matchRunning) return;
+    ++current.BotFalls;
+    for (const BotWatch& watch : watchedBots)
+        if (watch.bot.Get() == &bot && watch.lastBotHit >= 0.0 &&
+            Engine::Time::GameTime() - watch.lastBotHit < static_cast<double>(config->TimeToScoreKnockout()))
+            ++current.BotFallsAfterBotHit;
+}
+
+void SimSession::CountRockets() {
+    // Fired rockets fly under the cars container until they hit, burst in the air or lose their
+    // target; a hit marks the rocket exploded in the frame before it is removed.
+    for (auto it = rockets.begin(); it != rockets.end();) {
+        if (Core::Bonuses::Rocket* rocket = it->rocket.Get()) {
+            it->exploded = rocket->IsRocketExploded();
+            ++it;
+        } else {
+            if (it->exploded) ++current.RocketHits;
+            it = rockets.erase(it);
+        }
+    }
+    const Engine::Transform* container = game->CarsContainer();
+    if (!container) return;
+    for (const Engine::Transform* child : container->Children()) {
+        Core::Bonuses::Rocket* rocket = child->GetGameObject().GetComponent<Core::Bonuses::Rocket>();
+        if (!rocket || !rocket->IsLaunched()) continue;
+        const bool known = std::any_of(rockets.begin(), rockets.end(), [&](const RocketWatch& w) { return w.rocket.Get() == rocket; });
+        if (known) continue;
+        rockets.push_back({rocket, rocket->IsRocketExploded()});
+        ++current.RocketsFired;
+    }
+}
+
+}  // namespace Quorvane::Tools

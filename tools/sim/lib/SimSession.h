@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/IMeta.h"
+#include "tools/sim/lib/MatchReport.h"
+
+namespace Quorvane::Configuration {
+class GameConfig;
+struct LevelInfo;
+}
+namespace Quorvane::Core {
+class BotCar;
+class Car;
+class FollowCamera;
+namespace Bonuses {
+class Rocket;
+}
+}  // namespace Quorvane::Core
+
+namespace Quorvane::Tools {
+
+/// The simulator's small session: it stands in for the session controller, playing one match after
+/// another the way the game does. It builds the match controller, sets it up for the level block,
+/// sets the bots up and starts each match (the profile's match count grows and is saved), pays
+/// `GetMoneyPrize` when the player's match ends, advances the level, counts wins and losses and
+/// saves the profile; then it lets the bots play on until every place is decided (as the final
+/// screen does), leaves (`FinishGameForBots`) and goes back to the menu (`Setup` for the new
+/// level's block). Menus, offers, ads and the tutorial are skipped: no booster is ever given.
+///
+/// A match still undecided after `TimeLimitSeconds` ends by the clock: the bots still in play are
+/// removed without a row, and a player still in play is scored as if out at that moment (the place
+/// after the bots still in play), counted as a loss.
+///
+/// Forwards the frame tick to `Game::Update` and the physics step to `Game::FixedUpdate`, as the
+/// session controller does. Main thread only.
+class SimSession : public Engine::Component, public Core::IMeta {
+public:
+    struct Settings {
+        /// Bots per match; negative: as the asset says (`botsCount`, or `botsCountAfterIncrease`
+        /// past `botsCountIncreaseAfterLevel`).
+        int Bots = -1;
+        double TimeLimitSeconds = 300.0;
+        /// Matches to play; the session stops starting new ones after that.
+        int Matches = 1;
+    };
+
+    SimSession();
+    ~SimSession() override;
+
+    /// Builds the match controller in the camera's scene and sets the idle scene up, then the
+    /// camera. `config`, `player` and `followCamera` must outlive the session.
+    void Setup(const Configuration::GameConfig& config, Model::Player& player, Core::FollowCamera& followCamera,
+               Settings settings);
+
+    /// Raised when a match has been played out, with its row.
+    Engine::Event<const MatchRow&> MatchFinished;
+    int MatchesPlayed() const { return matchesPlayed; }
+    bool Done() const { return matchesPlayed >= settings.Matches; }
+    const std::vector<MatchRow>& Rows() const { return rows; }
+
+    // ---- IMeta ----
+    Model::Player& Player() override { return *player; }
+    Core::Game& Game() override { return *game; }
+    Core::SoundSettings* Sound() override { return nullptr; }
+    bool IsFirstSessionPerDay() const override { return false; }
+    bool IsFirstMissionPopupPerSession() const override { return firstMissionPopup; }
+    void SetIsFirstMissionPopupPerSession(bool value) override { firstMissionPopup = value; }
+    bool ShouldShowGlovesRewarded() const override;
+    bool ShouldShowRocketRewarded() const override;
+    bool ShowAdForGloves() const override;
+    bool ShowAdForRocket() const override;
+    Core::MissionController& MissionController() override { return *missionController; }
+    Model::GamePlace GamePlace() const override { return gamePlace; }
+    void StartGame() override;
+    void StartGameAfterTutorial() override;
+    void FinishGame(int place, bool usedGloves) override;
+    void GoToMenu() override;
+    void GivePlayerGlovesBooster(Model::GamePlace place) override;
+    void GivePlayerRocketBooster(Model::GamePlace place) override;
+
+    /// The level block of the profile's current level.
+    const Configuration::LevelInfo& CurrentLevelBlock() const;
+
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+private:
+    void StartGameInternal();
+    /// Every place is known: the player's match ended and no bot is left undecided.
+    bool MatchDecided() const;
+    void EndMatch(bool byClock);
+    void WatchBots();
+    void CountRockets();
+    void OnBotHit(Core::Car& me, Core::Car& other);
+    void OnBotFallOut(Core::Car& bot);
+
+    const Configuration::GameConfig* config = nullptr;
+    Model::Player* player = nullptr;
+    std::unique_ptr<Core::MissionController> missionController;
+    std::unique_ptr<Core::Game> game;
+    Settings settings;
+    Model::GamePlace gamePlace = Model::GamePlace::Menu;
+    bool firstMissionPopup = true;
+
+    /// Frames the menu stands between two matches.
+    static constexpr int MenuFrames = 2;
+    int menuFrames = 0;
+    int matchesPlayed = 0;
+    std::vector<MatchRow> rows;
+
+    // ---- The match under way ----
+    bool matchRunning = false;
+    bool playerFinished = false;
+    double startTime = 0.0;
+    /// Game time when the last place was decided (the player's win, or the last bot frozen or out).
+    double decidedTime = -1.0;
+    int carsInMatch = 0;
+    MatchRow current;
+    Engine::EventToken progressToken = 0;
+    struct BotWatch {
+        Engine::Ref<Core::BotCar> bot;
+        /// Game time of the latest hit by another bot; negative: none yet.
+        double lastBotHit = -1.0;
+    };
+    std::vector<BotWatch> watchedBots;
+    struct RocketWatch {
+        Engine::Ref<Core::Bonuses::Rocket> rocket;
+        bool exploded = false;
+    };
+    std::vector<RocketWatch> rockets;
+};
+
+}  // namespace Quorvane::Tools

@@ -1,0 +1,108 @@
+// quorvane-sim: plays matches of the real game headless, on the real physics, with an autopilot
+// in the player's seat, and prints one row per match and a summary. For the people who tune the
+// game: with the same seed and options two runs print the same rows.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/UserPaths.h"
+#include "tools/sim/lib/MatchReport.h"
+#include "tools/sim/lib/SimRunner.h"
+
+namespace {
+
+/// A new private folder under the system's temporary folder.
+std::filesystem::path MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder " + pattern);
+    return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Quorvane::Tools::SimOptions options;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> bots;
+    std::optional<int> field;
+    std::string configFile = std::string(QUORVANE_ASSET_DIR) + "/game_config.json";
+    std::optional<std::string> dataDir;
+    bool json = false;
+
+    CLI::App cli{"quorvane-sim: plays matches of the real game headless, with an autopilot in the player's seat"};
+    cli.set_version_flag("--version", std::string("quorvane-sim ") + QUORVANE_VERSION);
+    cli.add_option("--matches", options.Matches, "Matches to play")->check(CLI::Range(1, 1000000));
+    cli.add_option("--seed", seed, "Fix the random generator (default: drawn from entropy and printed)");
+    cli.add_option("--bots", bots, "Bots in every match, instead of the asset's counts")->check(CLI::Range(1, 150));
+    cli.add_option("--field", field, "Rows and tiles per row of the field, instead of the asset's")
+        ->check(CLI::Range(1, 400));
+    cli.add_option("--config", configFile, "The tuning asset")->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", dataDir,
+                   "Keep the simulated profile in this folder (default: a new temporary folder, removed "
+                   "afterwards, so that a player's real profile is never touched)");
+    cli.add_option("--time-limit", options.TimeLimitSeconds,
+                   "Seconds after which an undecided match ends by the clock")
+        ->check(CLI::Range(1.0, 86400.0));
+    cli.add_flag("--json", json, "Print one JSON object instead of the table");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    std::optional<std::filesystem::path> temporary;
+    try {
+        Engine::Log::SetLevel(Engine::LogLevel::Warning);
+        options.Seed = seed ? *seed : Engine::Random::SeedFromEntropy();
+        options.Bots = bots;
+        options.FieldSize = field;
+        options.ConfigFile = configFile;
+        if (dataDir) {
+            options.DataDir = Engine::UserPaths::EnsureExists(*dataDir);
+        } else {
+            temporary = MakeTemporaryFolder();
+            options.DataDir = *temporary;
+        }
+        // Everything the game writes stays in that folder.
+        Engine::UserPaths::Configure(options.DataDir);
+
+        if (!json) {
+            std::cout << "seed " << options.Seed << ", " << options.Matches << " matches\n";
+            Quorvane::Tools::PrintHeader(std::cout);
+        }
+        const auto result = Quorvane::Tools::RunSimulation(options, [&](int number, const Quorvane::Tools::MatchRow& row) {
+            if (!json) {
+                Quorvane::Tools::PrintRow(std::cout, number, row);
+                std::cout.flush();
+            }
+        });
+        if (json)
+            std::cout << Quorvane::Tools::ToJson(result.Rows, result.Summary).dump(2) << '\n';
+        else
+            Quorvane::Tools::PrintSummary(std::cout, result.Rows, result.Summary);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane-sim: %s\n", e.what());
+        if (temporary) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*temporary, ignored);
+        }
+        return 1;
+    }
+    if (temporary) {
+        std::error_code ignored;
+        std::filesystem::remove_all(*temporary, ignored);
+    }
+    return 0;
+}
