@@ -306,8 +306,16 @@ Task<FirstOf<A, B>> WhenAny(Task<A> a, Task<B> b) {
             done.TrySetResult(std::move(r));
         }
     };
-    sa->OnDone([settle, sa]() mutable { settle(0, sa); });
-    sb->OnDone([settle, sb]() mutable { settle(1, sb); });
+    // The callbacks live in the tasks' own states: they must not own those states too, or a task
+    // that never finishes would keep itself alive for ever.
+    std::weak_ptr<detail::TaskState<A>> wa = sa;
+    std::weak_ptr<detail::TaskState<B>> wb = sb;
+    sa->OnDone([settle, wa]() mutable {
+        if (auto s = wa.lock()) settle(0, s);
+    });
+    sb->OnDone([settle, wb]() mutable {
+        if (auto s = wb.lock()) settle(1, s);
+    });
     return done.GetTask();
 }
 
@@ -319,8 +327,11 @@ Task<T> WithCancellation(Task<T> task, CancellationToken token) {
     TaskCompletionSource<T> done;
     auto s = task.SharedState();
     std::uint64_t reg = token.Register([done]() mutable { done.TrySetCanceled(); });
-    s->OnDone([done, s, token, reg]() mutable {
+    std::weak_ptr<detail::TaskState<T>> weak = s;
+    s->OnDone([done, weak, token, reg]() mutable {
         token.Unregister(reg);
+        auto s = weak.lock();
+        if (!s) return;
         s->observed = true;
         if (s->status == TaskStatus::Succeeded)
             done.TrySetResult(*s->value);
