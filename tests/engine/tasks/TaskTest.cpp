@@ -192,3 +192,16 @@ TEST(TaskShutdownTest, TasksStillWaitingAreFreedWithTheApplication) {
     EXPECT_EQ(LiveTaskFrames(), 0u);
     EXPECT_EQ(Scheduler::Main().WaitingCount(), 0u);
 }
+
+TEST_F(TaskTest, WatchingATaskThatNeverEndsDoesNotKeepItAlive) {
+    std::weak_ptr<detail::TaskState<int>> watched;
+    {
+        TaskCompletionSource<int> never;
+        watched = never.GetTask().SharedState();
+        CancellationTokenSource cts;
+        Task<int> guarded = WithCancellation(never.GetTask(), cts.Token());
+        auto any = WhenAny(never.GetTask(), never.GetTask());
+        EXPECT_FALSE(any.IsCompleted());
+    }
+    EXPECT_TRUE(watched.expired());
+}
