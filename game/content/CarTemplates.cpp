@@ -31,8 +31,10 @@ constexpr float CarDragPerSecond = 0.3f;
 // The driving and the grip are the arcade model's work, so the body slides almost freely on the
 // tiles and never catches on the seams between them.
 constexpr float CarFriction = 0.02f;
-// A rounded body: a capsule along the car, standing on the car's origin (the bottom of the wheels).
-constexpr float BodyRadius = 0.3f;
+// A rounded body: a capsule along the car, standing on the car's origin (the bottom of the wheels),
+// as wide and as high as the model. The round bottom rolls over the seams between tiles with a
+// bump of a few centimetres at most (a thinner one bumps twice as much).
+constexpr float BodyRadius = 0.45f;
 constexpr float BodyLength = 1.4f;
 // The floor sensor: a thin box across the car's bottom, a little narrower than the body so that a
 // car driving along a row does not count the tiles beside it. It reaches 0.15 below the wheels.

@@ -19,7 +19,7 @@ namespace {
 
 /// The rocket's trigger: big enough to hit a car it passes close to, small enough to start clear
 /// of its own car's roof.
-constexpr float RocketHitRadius = 0.15f;
+constexpr float RocketHitRadius = 0.1f;
 
 struct TrailStyle {
     std::string_view name;

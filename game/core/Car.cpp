@@ -186,7 +186,9 @@ void Car::StopTurn() {
 
 void Car::Jump() {
     if (config == nullptr) return;
-    if (Engine::Time::GameTime() - lastJumpTime > config->MinJumpInterval()) waitForJump = true;
+    // Seconds as a float, like the time the last jump was stored with, so that a request exactly
+    // one interval later compares equal and is refused.
+    if (static_cast<float>(Engine::Time::GameTime()) - lastJumpTime > config->MinJumpInterval()) waitForJump = true;
 }
 
 void Car::Update() {
@@ -317,6 +319,9 @@ Engine::Routine Car::SteeringPreview() {
     transform.SetParent(pivot.Get(), false);
     transform.SetLocalPosition(glm::vec3(0.0f, 0.0f, backWheelDistance));
     EnableTrails();
+    // Where the circle closes. The last turn ends within a step of it; putting the pivot back
+    // exactly keeps repeated previews from walking the car away from its place in the menu.
+    const glm::vec3 pivotStart = pivot->Position();
     pivot->SetEulerAngles(glm::vec3(0.0f, 359.0f, 0.0f));
 
     // The yaw is followed here rather than read back from the pivot, so that a large frame that
@@ -337,7 +342,7 @@ Engine::Routine Car::SteeringPreview() {
     }
     turnStep();
     DisableTrails();
-    pivot->SetEulerAngles(glm::vec3(0.0f));
+    pivot->SetPositionAndRotation(pivotStart, Engine::Rotation::Identity());
     transform.SetParent(previousParent.Get(), true);
     isSteering = false;
 

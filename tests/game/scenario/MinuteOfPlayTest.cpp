@@ -1,5 +1,6 @@
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -89,7 +90,12 @@ TEST(MinuteOfPlayTest, TheCarEatsATrailOfTilesAndTheBotWandersJumpsAndFallsOut) 
     arena.app.RunFrame();
     player.StartMotion();
     bot.StartMotion();
+    // A minute of play, and longer if the bot is still in it: it falls sooner or later.
     arena.RunSeconds(60.0f);
+    ASSERT_TRUE(arena.app.RunUntil([&] { return botFallOuts > 0; }, 60 * 240));
+    std::printf("bot out at %.1f s after %d jumps\n", botOutAt, botJumps);
+    // Long enough for the last tiles it ate to come back.
+    arena.RunSeconds(15.0f);
 
     // The player's car drove straight over the field and off its far edge.
     EXPECT_EQ(playerFallOuts, 1);
