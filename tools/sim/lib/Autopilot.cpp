@@ -9,6 +9,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "game/configuration/GameConfig.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/BotCar.h"
+#include "game/core/Car.h"
 #include "game/core/Game.h"
 #include "game/core/Hexagon.h"
 
@@ -28,6 +31,13 @@ constexpr float HoleScore = -6.0f;
 constexpr float SinkingSoonScore = -3.0f;
 constexpr float RestingScore = 1.0f;
 constexpr float ColoringScore = 0.4f;
+constexpr float RivalScore = -2.0f;
+/// Closer than this to a rival (centre to centre) counts as a likely knock.
+constexpr float CloseToRivalUnits = 1.6f;
+/// How far ahead rivals are watched: beyond that their moves are guesses.
+constexpr float RivalHorizonSeconds = 0.6f;
+/// Seconds until the grip has turned the car's motion to where it points.
+constexpr float GripSeconds = 0.4f;
 
 }  // namespace
 
@@ -38,25 +48,16 @@ void Autopilot::Setup(Core::Game& playedGame, const Configuration::GameConfig& g
 
 void Autopilot::FixedUpdate() {
     if (!game || !config || !game->IsPlaying()) {
-        hasLastPosition = false;
         stepsToDecision = 0;
         return;
     }
     const Engine::Transform* car = game->PlayerTransform();
     if (!car) return;
-    const glm::vec3 position = car->Position();
-    const float step = Engine::Time::FixedDeltaTime();
-    float speed = config->MaxVelocity();
-    if (hasLastPosition) {
-        const glm::vec3 moved = position - lastPosition;
-        speed = std::sqrt(moved.x * moved.x + moved.z * moved.z) / step;
-    }
-    lastPosition = position;
-    hasLastPosition = true;
-
+    const Core::Car* playerCar = game->PlayerCar();
+    const Engine::Rigidbody* body = playerCar ? playerCar->RigidBody() : nullptr;
     if (--stepsToDecision <= 0) {
         stepsToDecision = DecisionSteps;
-        Decide(position, car->Forward(), speed);
+        Decide(car->Position(), car->Forward(), body ? body->Velocity() : car->Forward() * config->MaxVelocity());
     }
 
     // One steering call per physics step, as the game screen sends.
@@ -72,13 +73,24 @@ void Autopilot::FixedUpdate() {
     }
 }
 
-void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, float speed) {
+void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& velocity) {
     // The car's turn rate at full steering, in radians per second.
     const float turnRate = config->Yaw() * Engine::Mathf::Deg2Rad / Engine::Time::FixedDeltaTime();
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
     // Predict with at least a walking pace, so that a car that stands still still looks ahead.
     const float pace = Engine::Mathf::Max(speed, 0.5f * config->MaxVelocity());
     const float heading = std::atan2(forward.x, forward.z);
     const float centreScale = 1.0f / Engine::Mathf::Max(1.0f, config->HexagonRadius() * static_cast<float>(config->FieldSize()));
+    const float closeSqr = CloseToRivalUnits * CloseToRivalUnits;
+
+    // Where the rivals are heading, as a player sees them move.
+    rivalCount = 0;
+    for (const auto& bot : game->Bots()) {
+        const Core::BotCar* b = bot.Get();
+        if (!b || rivalCount >= rivals.size()) continue;
+        const Engine::Rigidbody* body = b->RigidBody();
+        rivals[rivalCount++] = {b->GetTransform().Position(), body ? body->Velocity() : glm::vec3(0.0f)};
+    }
 
     float bestScore = -1e30f;
     float best = steering;
@@ -88,13 +100,24 @@ void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, floa
         float angle = heading;
         float score = 0.0f;
         for (float t = SampleSeconds; t <= LookAheadSeconds + 1e-4f; t += SampleSeconds) {
-            // Steering eases in: the car reaches its full turn rate over the first few tenths.
+            // Steering eases in: the car reaches its full turn rate over the first few tenths, and
+            // until the grip has turned it the car keeps going the way it moves now (after a knock
+            // that is not where it points).
             const float easing = Engine::Mathf::Min(1.0f, t / 0.3f);
             angle += choice * turnRate * easing * SampleSeconds;
-            x += std::sin(angle) * pace * SampleSeconds;
-            z += std::cos(angle) * pace * SampleSeconds;
+            const float grip = Engine::Mathf::Min(1.0f, t / GripSeconds);
+            x += ((1.0f - grip) * velocity.x + grip * std::sin(angle) * pace) * SampleSeconds;
+            z += ((1.0f - grip) * velocity.z + grip * std::cos(angle) * pace) * SampleSeconds;
             // Near floor matters most: it is certain and it comes first.
-            score += FloorScore(x, z, t) / (1.0f + 2.0f * t);
+            const float weight = 1.0f / (1.0f + 2.0f * t);
+            score += FloorScore(x, z, t) * weight;
+            // Keep clear of rivals in the next moments: a knock near a hole or the edge ends a match.
+            if (t <= RivalHorizonSeconds)
+                for (std::size_t r = 0; r < rivalCount; ++r) {
+                    const float rx = rivals[r].position.x + rivals[r].velocity.x * t - x;
+                    const float rz = rivals[r].position.z + rivals[r].velocity.z * t - z;
+                    if (rx * rx + rz * rz < closeSqr) score += RivalScore * weight;
+                }
         }
         // Stay towards the middle, where the floor lasts longest and no edge is near.
         score -= 0.6f * std::sqrt(x * x + z * z) * centreScale;
@@ -112,12 +135,11 @@ void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, floa
     // the floor under the car has gone.
     const float ahead = pace * 0.25f;
     const float beyond = pace * 0.7f;
-    const float fx = std::sin(heading);
-    const float fz = std::cos(heading);
+    const float fx = speed > 0.5f ? velocity.x / speed : std::sin(heading);
+    const float fz = speed > 0.5f ? velocity.z / speed : std::cos(heading);
     const bool holeUnder = IsHole(position.x, position.z);
     const bool holeAhead = IsHole(position.x + fx * ahead, position.z + fz * ahead);
-    const bool floorBeyond = TileAt(position.x + fx * beyond, position.z + fz * beyond) >= 0 &&
-                             !IsHole(position.x + fx * beyond, position.z + fz * beyond);
+    const bool floorBeyond = !IsHole(position.x + fx * beyond, position.z + fz * beyond);
     const bool nearFloorHeight = position.y < config->FieldHeight() + 0.5f;
     if (nearFloorHeight && (holeUnder || (holeAhead && floorBeyond))) tapWanted = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec3.hpp>
@@ -20,9 +22,10 @@ namespace Quorvane::Tools {
 /// `PlayerStopTurn` while it drives straight) and `TapOnScreen` to jump.
 ///
 /// Every `DecisionSteps` physics steps (a human's reaction time) it looks at a handful of steering
-/// choices, follows each along its arc for `LookAheadSeconds`, and scores the floor the car would
-/// cross: resting tiles are good, tiles about to sink and holes are bad, the void beyond the field
-/// is worst, and the middle of the field is mildly preferred. It keeps the best choice until the
+/// choices, follows each along its arc for `LookAheadSeconds` (starting from the way the car moves
+/// now, which after a knock is not where it points), and scores the floor the car would cross:
+/// resting tiles are good, tiles about to sink and holes are bad, the void beyond the field is
+/// worst, passing close to a rival is bad, and the middle of the field is mildly preferred. It keeps the best choice until the
 /// next decision. It taps when the floor just ahead has gone and there is floor beyond to land on,
 /// or when the floor under it has gone. It knows the field from the match controller, as a player
 /// knows it by looking; it never reads the bots' plans. Deterministic: it draws no random numbers.
@@ -49,15 +52,20 @@ private:
     int TileAt(float x, float z) const;
     /// True when the car would find no floor at (x, z) now.
     bool IsHole(float x, float z) const;
-    void Decide(const glm::vec3& position, const glm::vec3& forward, float speed);
+    void Decide(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& velocity);
 
     Core::Game* game = nullptr;
     const Configuration::GameConfig* config = nullptr;
     int stepsToDecision = 0;
     float steering = 0.0f;
     bool tapWanted = false;
-    glm::vec3 lastPosition{0.0f};
-    bool hasLastPosition = false;
+    struct Rival {
+        glm::vec3 position;
+        glm::vec3 velocity;
+    };
+    /// The bots as seen at the last decision (a fixed buffer: nothing is allocated per step).
+    std::array<Rival, 32> rivals{};
+    std::size_t rivalCount = 0;
     std::int64_t steeringCalls = 0;
     std::int64_t taps = 0;
 };
