@@ -67,12 +67,17 @@ void Car::Setup(const Configuration::GameConfig& gameConfig, bool hasGloves, Eng
     if (skin != nullptr) {
         Engine::Transform& skinTransform = skin->GetTransform();
         const glm::vec3 scale = skinTransform.LocalScale();
-        if (Engine::GameObject* old = skinObject.Get()) {
+        Engine::GameObject* old = skinObject.Get();
+        if (old != nullptr)
             skinTransform.SetPositionAndRotation(old->GetTransform().Position(), old->GetTransform().Rotation());
-            GetScene().Destroy(*old);
-        }
         if (meshTransform) skinTransform.SetParent(meshTransform.Get(), true);
+        // Without a skin to take the place of, the new one sits at the body's origin.
+        if (old == nullptr) {
+            skinTransform.SetLocalPosition(glm::vec3(0.0f));
+            skinTransform.SetLocalRotation(Engine::Rotation::Identity());
+        }
         skinTransform.SetLocalScale(scale);
+        if (old != nullptr) GetScene().Destroy(*old);
         skin->SetLayerRecursively(GetGameObject().Layer());
         skinObject = *skin;
         view = skin->GetComponentInChildren<CarView>(true);

@@ -44,8 +44,11 @@ void RocketLauncher::SetupOn(Car& car) {
     if (launcher == nullptr) return;
     Engine::Transform& transform = launcher->GetTransform();
     transform.SetParent(&car.GetTransform(), false);
+    // The body's own box, scaled: the same on a car that stands turned (a world-aligned box would
+    // grow with the turn, and the launcher would sit elsewhere on a bot set up facing the centre).
     glm::vec3 size(0.0f);
-    if (Engine::MeshRenderer* body = car.CarBodyMeshRenderer()) size = body->WorldBounds().Size();
+    if (Engine::MeshRenderer* body = car.CarBodyMeshRenderer(); body != nullptr && body->GetMesh())
+        size = body->GetMesh()->Bounds().Size() * body->GetTransform().LossyScale();
     // On the roof, at the front of the body.
     transform.SetLocalPosition(glm::vec3(0.0f, 0.5f * size.y, 0.5f * size.z));
     transform.SetLocalRotation(Engine::Rotation::Identity());

@@ -47,7 +47,8 @@ public:
     std::vector<Engine::Ref<Car>> carsEnemies;
 
     void SetupStartGame(std::vector<Engine::Ref<Car>> enemies) { carsEnemies = std::move(enemies); }
-    /// Mounts the launcher on `car`: on the roof at the front of its body.
+    /// Mounts the launcher on `car`: at half the height and half the length of its body's box
+    /// (the body mesh's own bounds, scaled), on the car's centre line.
     void SetupOn(Car& car);
     /// One frame of reloading and firing; the car calls it every frame while its race runs.
     void TryShot();
