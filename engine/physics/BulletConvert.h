@@ -42,6 +42,8 @@ enum ObjectBits : int {
     ExcludedBit = 8,
     /// Dynamic rigid body.
     DynamicBit = 16,
+    /// Resting out of Bullet's world: kept only in the physics world's tree of resting objects.
+    DormantBit = 32,
 };
 
 } // namespace Engine::PhysicsDetail

@@ -10,6 +10,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace Engine {
 
@@ -99,6 +100,10 @@ private:
     bool dirtyQueued = false;
     /// The physics step in which it last moved (static colliders).
     std::uint64_t movedInStep = 0;
+    /// Resting (see PhysicsWorld): its leaf in the world's tree of resting objects while it may
+    /// rest, and the last step in which something that moves came near it.
+    btDbvtNode* restLeaf = nullptr;
+    std::uint64_t wantedInStep = 0;
 };
 
 } // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldBullet.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace Engine {
@@ -51,8 +52,9 @@ Collider* ContactReports::Live(ObjectHandle handle, const PhysicsWorld* world) {
 
 ContactReports::ContactReports(PhysicsWorld& owner) : world(&owner) {}
 
-void ContactReports::Update(btDispatcher& dispatcher, float touchDistance) {
-    Scan(dispatcher, touchDistance);
+void ContactReports::Update(btDispatcher& dispatcher, const std::vector<PhysicsDetail::TriggerOverlap>& overlaps,
+                            float touchDistance) {
+    Scan(dispatcher, overlaps, touchDistance);
     Merge();
     // Handlers may change the world (and take pairs out of `touching`): every report looks its
     // pair up again and checks that both colliders are still there.
@@ -67,8 +69,22 @@ void ContactReports::Update(btDispatcher& dispatcher, float touchDistance) {
     }
 }
 
-void ContactReports::Scan(btDispatcher& dispatcher, float touchDistance) {
+void ContactReports::Scan(btDispatcher& dispatcher, const std::vector<PhysicsDetail::TriggerOverlap>& overlaps,
+                          float touchDistance) {
     found.clear();
+    for (const PhysicsDetail::TriggerOverlap& overlap : overlaps) {
+        Collider* a = PhysicsWorld::ColliderOf(*overlap.trigger, -1);
+        Collider* b = PhysicsWorld::ColliderOf(*overlap.other, overlap.child);
+        if (!a || !b || a == b) continue;
+        const bool swap = a->CreationIndex() > b->CreationIndex();
+        Pair pair;
+        pair.keyLow = std::min(a->CreationIndex(), b->CreationIndex());
+        pair.keyHigh = std::max(a->CreationIndex(), b->CreationIndex());
+        pair.low = swap ? b->Handle() : a->Handle();
+        pair.high = swap ? a->Handle() : b->Handle();
+        pair.trigger = true;
+        found.push_back(pair);
+    }
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

@@ -13,6 +13,9 @@
 class btDispatcher;
 
 namespace Engine {
+namespace PhysicsDetail {
+struct TriggerOverlap;
+}
 
 class Collider;
 class GameObject;
@@ -30,7 +33,7 @@ public:
     /// After a step: finds the pairs touching now and reports the changes (collision and trigger
     /// enters first, then trigger exits, so a trigger passing from one tile to the next never
     /// seems to touch nothing in between).
-    void Update(btDispatcher& dispatcher, float touchDistance);
+    void Update(btDispatcher& dispatcher, const std::vector<PhysicsDetail::TriggerOverlap>& overlaps, float touchDistance);
 
     struct Exit {
         ObjectHandle low, high;
@@ -63,7 +66,7 @@ private:
 
     /// The collider behind a handle while it is in this world, else nullptr.
     static Collider* Live(ObjectHandle handle, const PhysicsWorld* world);
-    void Scan(btDispatcher& dispatcher, float touchDistance);
+    void Scan(btDispatcher& dispatcher, const std::vector<PhysicsDetail::TriggerOverlap>& overlaps, float touchDistance);
     void Merge();
     void TellEnter(const Pair& pair);
     Pair* FindTouching(std::uint64_t keyLow, std::uint64_t keyHigh);

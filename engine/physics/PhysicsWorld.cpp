@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReports.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsWorldBullet.h"
 #include "engine/physics/ShapeCache.h"
 
 namespace Engine {
@@ -21,26 +22,6 @@ using namespace PhysicsDetail;
 
 namespace {
 
-/// Which pairs Bullet may even consider, decided once when two bounds first overlap: the layer
-/// matrix, and no pair that could neither move nor report (two triggers, two colliders of one
-/// body, two solids without a dynamic body, a trigger without any rigid body).
-struct PairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
-        const bool ta = (fa & TriggerBit) != 0, tb = (fb & TriggerBit) != 0;
-        if (ta && tb) return false;
-        if (a->getUserIndex3() != 0 && a->getUserIndex3() == b->getUserIndex3()) return false;
-        if (!Physics::LayersCollide(a->getUserIndex(), b->getUserIndex())) return false;
-        if (ta || tb) return ((fa | fb) & HasBodyBit) != 0;
-        return ((fa | fb) & DynamicBit) != 0;
-    }
-};
-
-/// Rays meet convex shapes by Bullet's GJK cast: its default (sub-simplex) cast stops up to a
-/// centimetre or two short of a hull's face.
-constexpr unsigned int RayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 btTransform PoseOf(const Transform& t) { return ToBt(t.Position(), t.Rotation()); }
 
@@ -53,25 +34,97 @@ btTransform OwnPose(const Collider& c) {
 
 glm::vec3 AbsoluteScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 
+/// How far around a moving body or a trigger resting objects are brought into Bullet's world
+/// (metres, plus twice the distance it covers in a step), and for how many steps they stay after
+/// nothing is near any more.
+constexpr float RestReachMetres = 0.5f;
+constexpr std::uint64_t RestGraceSteps = 25;
+
+btDbvtVolume BoundsOf(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
+bool Contains(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
+    return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && innerHi.x() <= hi.x() &&
+           innerHi.y() <= hi.y() && innerHi.z() <= hi.z();
+}
+
+bool IsDormant(const btCollisionObject& o) { return (o.getUserIndex2() & DormantBit) != 0; }
+
+/// Collects the objects of the resting tree's leaves.
+struct LeafCollector final : btDbvt::ICollide {
+    std::vector<btCollisionObject*>* found = nullptr;
+    void Process(const btDbvtNode* leaf) override { found->push_back(static_cast<btCollisionObject*>(leaf->data)); }
+};
+
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f))); }
 bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
 
 } // namespace
 
-struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    PairFilter filter;
 
-    Bullet() {
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        // Bodies that did not move keep their bounds: a field of resting tiles costs nothing.
-        world.setForceUpdateAllAabbs(false);
+namespace PhysicsDetail {
+
+namespace {
+
+/// Distance between a convex shape and a plane shape (negative when it reaches below the plane).
+btScalar PlaneDistance(const btConvexShape& convex, const btTransform& convexPose, const btStaticPlaneShape& plane,
+                       const btTransform& planePose) {
+    const btVector3 normal = planePose.getBasis() * plane.getPlaneNormal();
+    const btVector3 onPlane = planePose * (plane.getPlaneNormal() * plane.getPlaneConstant());
+    const btVector3 deepest = convexPose * convex.localGetSupportingVertex((-normal) * convexPose.getBasis());
+    return normal.dot(deepest - onPlane);
+}
+
+bool Overlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b, const btTransform& poseB,
+             btScalar touchDistance) {
+    if (b.getShapeType() == STATIC_PLANE_PROXYTYPE && a.isConvex())
+        return PlaneDistance(static_cast<const btConvexShape&>(a), poseA, static_cast<const btStaticPlaneShape&>(b), poseB) <= touchDistance;
+    if (a.getShapeType() == STATIC_PLANE_PROXYTYPE && b.isConvex())
+        return PlaneDistance(static_cast<const btConvexShape&>(b), poseB, static_cast<const btStaticPlaneShape&>(a), poseA) <= touchDistance;
+    if (!a.isConvex() || !b.isConvex()) return false;
+    const auto& ca = static_cast<const btConvexShape&>(a);
+    const auto& cb = static_cast<const btConvexShape&>(b);
+    btGjkEpaSolver2::sResults result;
+    // Without margins: the cores' distance, less both margins, is the shapes' distance.
+    if (!btGjkEpaSolver2::Distance(&ca, poseA, &cb, poseB, poseB.getOrigin() - poseA.getOrigin(), result)) return true;
+    return result.distance - ca.getMargin() - cb.getMargin() <= touchDistance;
+}
+
+} // namespace
+
+void Dispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool ta = (a->getUserIndex2() & TriggerBit) != 0;
+    const bool tb = (b->getUserIndex2() & TriggerBit) != 0;
+    if (!ta && !tb) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
     }
-};
+    // Tested even when both sides sleep: the answer cannot change then, and such pairs are rare.
+    static_cast<Dispatcher&>(dispatcher).TestTrigger(ta ? *a : *b, ta ? *b : *a);
+}
+
+void Dispatcher::TestTrigger(const btCollisionObject& trigger, const btCollisionObject& other) {
+    const btCollisionShape& shape = *trigger.getCollisionShape();
+    const btTransform& pose = trigger.getWorldTransform();
+    const btCollisionShape& otherShape = *other.getCollisionShape();
+    if (otherShape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(otherShape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btTransform childPose = other.getWorldTransform() * compound.getChildTransform(i);
+            if (Overlap(shape, pose, *compound.getChildShape(i), childPose, touchDistance))
+                overlaps.push_back({&trigger, &other, i});
+        }
+        return;
+    }
+    if (Overlap(shape, pose, otherShape, other.getWorldTransform(), touchDistance)) overlaps.push_back({&trigger, &other, -1});
+}
+
+} // namespace PhysicsDetail
 
 PhysicsWorld::PhysicsWorld(Scene& owner)
     : scene(&owner), bullet(std::make_unique<Bullet>()), shapes(std::make_unique<ShapeCache>()),
@@ -145,7 +198,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     rb.triggers.clear();
     for (Collider* c : orphans) {
         if (c->object) {
-            bullet->world.removeCollisionObject(c->object.get());
+            RemoveObject(*c->object, c->restLeaf);
+            std::erase(triggerColliders, c);
             c->object.reset();
         }
         c->body = nullptr;
@@ -200,6 +254,12 @@ void PhysicsWorld::Settle() {
     }
     rebuildQueue.clear();
     settling = false;
+    // Leaves inserted one by one (a field built row by row) make a poor tree for rays: rebuild
+    // it whole after a batch.
+    if (restInserts > 256) {
+        bullet->restTree.optimizeTopDown();
+        restInserts = 0;
+    }
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
@@ -223,14 +283,19 @@ void PhysicsWorld::Place(Collider& c) {
         QueueRebuild(*rb);
         return;
     }
-    if (rb) rb->triggers.push_back(&c);
+    if (rb) {
+        rb->triggers.push_back(&c);
+        // A body that carries a trigger keeps it looking for overlaps: it never rests out of the world.
+        EndRest(*rb);
+    }
     MakeOwnObject(c);
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
     c.placePending = false;
     if (c.object) {
-        bullet->world.removeCollisionObject(c.object.get());
+        RemoveObject(*c.object, c.restLeaf);
+        std::erase(triggerColliders, &c);
         c.object.reset();
     }
     if (Rigidbody* rb = c.body) {
@@ -273,11 +338,20 @@ void PhysicsWorld::MakeOwnObject(Collider& c) {
     int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
-    bullet->world.addCollisionObject(object.get());
     // A trigger riding on a body looks for overlaps every step; a static collider sleeps, so
     // Bullet neither refreshes its bounds nor tests it against other sleepers.
     object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     c.object = std::move(object);
+    if (c.isTrigger) triggerColliders.push_back(&c);
+    if (MayRest(c)) {
+        // It waits out of Bullet's world until something that moves comes near.
+        c.object->setUserIndex2(c.object->getUserIndex2() | DormantBit);
+        ++dormantCount;
+        c.restLeaf = bullet->restTree.insert(BoundsOf(*c.object), c.object.get());
+        ++restInserts;
+    } else {
+        bullet->world.addCollisionObject(c.object.get());
+    }
 }
 
 void PhysicsWorld::Rebuild(Rigidbody& rb) {
@@ -347,8 +421,21 @@ void PhysicsWorld::Insert(Rigidbody& rb) {
     const Collider& first = *rb.colliders.front();
     body.setFriction(first.friction);
     body.setRestitution(first.bounciness);
-    bullet->world.addRigidBody(&body);
     rb.inBulletWorld = true;
+    if (rb.isKinematic && rb.sleepingAllowed && rb.triggers.empty()) {
+        // A kinematic body rests until its transform moves, out of Bullet's world unless
+        // something that moves comes near.
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+        body.setUserIndex2(bits | DormantBit);
+        ++dormantCount;
+        rb.ApplySettings();
+        rb.restLeaf = bullet->restTree.insert(BoundsOf(body), &body);
+        ++restInserts;
+        return;
+    }
+    bullet->world.addRigidBody(&body);
     rb.ApplySettings();
     if (rb.isKinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
@@ -364,7 +451,7 @@ void PhysicsWorld::Insert(Rigidbody& rb) {
 
 void PhysicsWorld::Extract(Rigidbody& rb) {
     if (!rb.inBulletWorld) return;
-    bullet->world.removeRigidBody(rb.body.get());
+    RemoveObject(*rb.body, rb.restLeaf);
     rb.inBulletWorld = false;
     std::erase(dynamicBodies, &rb);
 }
@@ -398,6 +485,7 @@ void PhysicsWorld::ApplyQueryExclusion(Rigidbody& rb) {
 }
 
 void PhysicsWorld::NoteAwakeKinematic(Rigidbody& rb) {
+    EndRest(rb);
     // Steps are counted when they end: stepIndex + 1 is the step about to run.
     rb.movedInStep = stepIndex + 1;
     if (rb.inWokenList || !rb.sleepingAllowed) return;
@@ -418,6 +506,135 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
     return rb->colliders[static_cast<std::size_t>(childIndex)];
 }
 
+// ---- Resting ----
+//
+// Bullet visits every body in its world several times a step, asleep or not; ten thousand resting
+// tiles would cost more than all the contacts of a match. So kinematic bodies and static
+// colliders at rest wait out of Bullet's world, in a tree of their bounds, and enter it only while
+// a dynamic body or a trigger is near (queries look in the tree too). They leave again once
+// nothing has come near for a while. Whether a tile is in Bullet's world or not changes no
+// outcome: nothing near it could have touched it.
+
+bool PhysicsWorld::MayRest(const Collider& c) const { return c.object && !c.body && !c.isTrigger && c.CanMove(); }
+
+void PhysicsWorld::BeginRest(btCollisionObject& o, btDbvtNode*& leaf, std::uint64_t& wantedInStep) {
+    if (leaf) return;
+    leaf = bullet->restTree.insert(BoundsOf(o), &o);
+    ++restInserts;
+    // It stays in Bullet's world for the grace time, as if just wanted.
+    wantedInStep = stepIndex + 1;
+    if (!IsDormant(o)) residents.push_back(&o);
+}
+
+void PhysicsWorld::EndRest(Rigidbody& rb) {
+    if (!rb.restLeaf) return;
+    bullet->restTree.remove(rb.restLeaf);
+    rb.restLeaf = nullptr;
+    std::erase(residents, rb.body.get());
+    if (IsDormant(*rb.body)) Rouse(*rb.body);
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject& o, btDbvtNode*& leaf) {
+    if (leaf) {
+        bullet->restTree.remove(leaf);
+        leaf = nullptr;
+        std::erase(residents, &o);
+    }
+    if (IsDormant(o)) {
+        o.setUserIndex2(o.getUserIndex2() & ~DormantBit);
+        --dormantCount;
+        return;
+    }
+    if (auto* body = btRigidBody::upcast(&o))
+        bullet->world.removeRigidBody(body);
+    else
+        bullet->world.removeCollisionObject(&o);
+}
+
+void PhysicsWorld::Rouse(btCollisionObject& o) {
+    if (auto* body = btRigidBody::upcast(&o))
+        bullet->world.addRigidBody(body);
+    else
+        bullet->world.addCollisionObject(&o);
+    o.forceActivationState(ISLAND_SLEEPING);
+    o.setUserIndex2(o.getUserIndex2() & ~DormantBit);
+    --dormantCount;
+}
+
+void PhysicsWorld::Doze(btCollisionObject& o) {
+    if (auto* body = btRigidBody::upcast(&o))
+        bullet->world.removeRigidBody(body);
+    else
+        bullet->world.removeCollisionObject(&o);
+    o.setUserIndex2(o.getUserIndex2() | DormantBit);
+    ++dormantCount;
+}
+
+std::uint64_t* PhysicsWorld::WantedStamp(const btCollisionObject& o) {
+    Object* owner = Object::Resolve(UnpackHandle(o.getUserPointer()));
+    if (!owner) return nullptr;
+    if (o.getUserIndex2() & BodyBit) return &static_cast<Rigidbody*>(owner)->wantedInStep;
+    return &static_cast<Collider*>(owner)->wantedInStep;
+}
+
+void PhysicsWorld::UpdateResting() {
+    if (!bullet->restTree.m_root) return;
+    const std::uint64_t upcoming = stepIndex + 1;
+    wanted.clear();
+    LeafCollector collector;
+    collector.found = &wanted;
+    auto reachFrom = [&](const btCollisionObject& o, const btVector3& velocity) {
+        if (o.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE) return;
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btScalar reach = RestReachMetres + 2.0f * velocity.length() * stepSeconds;
+        const btVector3 grow(reach, reach, reach);
+        bullet->restTree.collideTVNoStackAlloc(bullet->restTree.m_root, btDbvtVolume::FromMM(lo - grow, hi + grow),
+                                               bullet->queryStack, collector);
+    };
+    for (const Rigidbody* rb : dynamicBodies) reachFrom(*rb->body, rb->body->getLinearVelocity());
+    for (const Collider* c : triggerColliders) {
+        // A dynamic body's own reach covers the triggers that lie within it.
+        if (c->body && !c->body->isKinematic && c->body->inBulletWorld) {
+            btVector3 lo, hi, bodyLo, bodyHi;
+            c->object->getCollisionShape()->getAabb(c->object->getWorldTransform(), lo, hi);
+            c->body->body->getCollisionShape()->getAabb(c->body->body->getWorldTransform(), bodyLo, bodyHi);
+            const btVector3 grow(RestReachMetres, RestReachMetres, RestReachMetres);
+            if (Contains(bodyLo - grow, bodyHi + grow, lo, hi)) continue;
+        }
+        reachFrom(*c->object, c->body ? c->body->body->getLinearVelocity() : btVector3(0, 0, 0));
+    }
+    // In creation order, whatever the tree's shape: the order of entering Bullet's world is part
+    // of what the simulation does.
+    wantedOrder.clear();
+    for (btCollisionObject* o : wanted) {
+        Object* owner = Object::Resolve(UnpackHandle(o->getUserPointer()));
+        if (owner) wantedOrder.push_back({owner->CreationIndex(), o});
+    }
+    std::sort(wantedOrder.begin(), wantedOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < wantedOrder.size(); ++i) {
+        if (i > 0 && wantedOrder[i].first == wantedOrder[i - 1].first) continue;
+        btCollisionObject& o = *wantedOrder[i].second;
+        if (std::uint64_t* stamp = WantedStamp(o)) *stamp = upcoming;
+        if (IsDormant(o)) {
+            Rouse(o);
+            residents.push_back(&o);
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < residents.size(); ++i) {
+        btCollisionObject& o = *residents[i];
+        const std::uint64_t* stamp = WantedStamp(o);
+        if (stamp && *stamp + RestGraceSteps < upcoming) {
+            Doze(o);
+            continue;
+        }
+        residents[kept++] = &o;
+    }
+    residents.resize(kept);
+}
+
 // ---- The step ----
 
 void PhysicsWorld::FixedStep(float deltaSeconds) {
@@ -430,13 +647,16 @@ void PhysicsWorld::FixedStep(float deltaSeconds) {
     }
     SyncMoved();
     SleepStillKinematics();
-    PrepareManifolds();
+    UpdateResting();
+    WakeBodiesOnMovedStatics();
     for (Rigidbody* rb : dynamicBodies) rb->stepStartVelocity = ToGlm(rb->body->getLinearVelocity());
+    bullet->dispatcher.overlaps.clear();
+    bullet->dispatcher.touchDistance = touchDistance;
     // One Bullet step of exactly the fixed step: no sub-steps, no interpolation.
     bullet->world.stepSimulation(deltaSeconds, 0, deltaSeconds);
     WriteBack();
     ++stepIndex;
-    reports->Update(bullet->dispatcher, touchDistance);
+    reports->Update(bullet->dispatcher, bullet->dispatcher.overlaps, touchDistance);
 }
 
 void PhysicsWorld::RefilterPairs() {
@@ -473,6 +693,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     if (rb.isKinematic) {
         // Bullet sweeps it from its last pose to this one in the step, giving it the velocity
         // that pushes dynamic bodies and wakes those resting on it.
+        EndRest(rb);
         body.setWorldTransform(pose);
         body.activate(true);
         NoteAwakeKinematic(rb);
@@ -488,6 +709,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (c.placePending) return;
     if (c.object) {
         c.object->setWorldTransform(OwnPose(c));
+        if (c.restLeaf) {
+            btDbvtVolume bounds = BoundsOf(*c.object);
+            bullet->restTree.update(c.restLeaf, bounds);
+        }
+        if (IsDormant(*c.object)) return;
         if (!c.body) {
             // A sleeping static object keeps its bounds unless told.
             bullet->world.updateSingleAabb(c.object.get());
@@ -523,36 +749,29 @@ void PhysicsWorld::SleepStillKinematics() {
         rb->body->setLinearVelocity(btVector3(0, 0, 0));
         rb->body->setAngularVelocity(btVector3(0, 0, 0));
         rb->body->forceActivationState(ISLAND_SLEEPING);
+        if (rb->triggers.empty()) BeginRest(*rb->body, rb->restLeaf, rb->wantedInStep);
     }
     wokenKinematics.resize(kept);
 }
 
-void PhysicsWorld::PrepareManifolds() {
-    const bool wake = staticMoved;
+void PhysicsWorld::WakeBodiesOnMovedStatics() {
+    if (!staticMoved) return;
     staticMoved = false;
     const int count = bullet->dispatcher.getNumManifolds();
     for (int m = 0; m < count; ++m) {
-        btPersistentManifold* manifold = bullet->dispatcher.getManifoldByIndexInternal(m);
+        const btPersistentManifold* manifold = bullet->dispatcher.getManifoldByIndexInternal(m);
         if (manifold->getNumContacts() == 0) continue;
         const btCollisionObject* a = manifold->getBody0();
         const btCollisionObject* b = manifold->getBody1();
-        if (wake) {
-            // Bullet wakes what a moving kinematic body touches, but not what a moved static one does.
-            const btCollisionObject* ends[2] = {a, b};
-            for (int side = 0; side < 2; ++side) {
-                const btCollisionObject* still = ends[side];
-                const btCollisionObject* sleeper = ends[1 - side];
-                if (!still->isStaticObject() || sleeper->isStaticOrKinematicObject() || sleeper->isActive()) continue;
-                const Collider* c = ColliderOf(*still, -1);
-                if (c && c->movedInStep == stepIndex + 1) sleeper->activate();
-            }
+        // Bullet wakes what a moving kinematic body touches, but not what a moved static one does.
+        const btCollisionObject* ends[2] = {a, b};
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* still = ends[side];
+            const btCollisionObject* sleeper = ends[1 - side];
+            if (!still->isStaticObject() || sleeper->isStaticOrKinematicObject() || sleeper->isActive()) continue;
+            const Collider* c = ColliderOf(*still, -1);
+            if (c && c->movedInStep == stepIndex + 1) sleeper->activate();
         }
-        // A trigger passes through what it overlaps, so a point Bullet keeps from an earlier step
-        // (entering through a side face, say) only gets deeper and would hold the pair long after
-        // the shapes parted. Trigger pairs therefore start each step empty; only pairs that this
-        // step's collision pass will refill (one side awake) are emptied.
-        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
-        if (trigger && (a->isActive() || b->isActive())) manifold->clearManifold();
     }
 }
 
@@ -568,107 +787,6 @@ void PhysicsWorld::WriteBack() {
     writingBack = false;
 }
 
-// ---- Queries ----
-
-struct PhysicsWorld::RayCollector final : btCollisionWorld::RayResultCallback {
-    std::uint32_t layerMask = Physics::AllLayers;
-    bool hitTriggers = false;
-    bool all = false;
-    btVector3 from, to;
-    float length = 0.0f;
-    std::vector<RaycastHit>* hits = nullptr;
-    RaycastHit best;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const int bits = o->getUserIndex2();
-        if (bits & ExcludedBit) return false;
-        if ((bits & TriggerBit) && !hitTriggers) return false;
-        // A compound body's children are checked one by one, as they may sit on other layers.
-        if (!(bits & BodyBit) && !(layerMask >> o->getUserIndex() & 1u)) return false;
-        return true;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const btCollisionObject& o = *result.m_collisionObject;
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(o, (o.getUserIndex2() & BodyBit) ? child : -1);
-        if (!c || !(layerMask >> c->layer & 1u)) return m_closestHitFraction;
-        if (!all && result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        RaycastHit hit;
-        hit.Point = ToGlm(from.lerp(to, result.m_hitFraction));
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : o.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hit.Normal = Vec::Normalized(ToGlm(normal));
-        hit.Distance = result.m_hitFraction * length;
-        hit.collider = c;
-        hit.rigidbody = c->body;
-        if (all) {
-            hits->push_back(hit);
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = &o;
-        best = hit;
-        return m_closestHitFraction;
-    }
-};
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
-    glm::vec3 d = Vec::Normalized(direction);
-    float length = std::min(maxDistance, MaxRayDistance);
-    if (d == glm::vec3(0.0f) || !(length > 0.0f)) return std::nullopt;
-    Settle();
-    RayCollector ray;
-    ray.m_flags = RayFlags;
-    ray.layerMask = layerMask;
-    ray.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                      (triggers == QueryTriggerInteraction::UseGlobal && Physics::QueriesHitTriggers());
-    ray.from = ToBt(origin);
-    ray.to = ToBt(origin + d * length);
-    ray.length = length;
-    bullet->world.rayTest(ray.from, ray.to, ray);
-    if (!ray.hasHit()) return std::nullopt;
-    return ray.best;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, std::uint32_t layerMask,
-                                                 QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    glm::vec3 d = Vec::Normalized(direction);
-    float length = std::min(maxDistance, MaxRayDistance);
-    if (d == glm::vec3(0.0f) || !(length > 0.0f)) return hits;
-    Settle();
-    RayCollector ray;
-    ray.m_flags = RayFlags;
-    ray.layerMask = layerMask;
-    ray.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                      (triggers == QueryTriggerInteraction::UseGlobal && Physics::QueriesHitTriggers());
-    ray.all = true;
-    ray.from = ToBt(origin);
-    ray.to = ToBt(origin + d * length);
-    ray.length = length;
-    ray.hits = &hits;
-    bullet->world.rayTest(ray.from, ray.to, ray);
-    // Nearest first; equal distances in creation order, so the order never depends on Bullet's.
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.Distance != b.Distance) return a.Distance < b.Distance;
-        return a.GetCollider()->CreationIndex() < b.GetCollider()->CreationIndex();
-    });
-    // One hit per collider, its nearest: a plane is two triangles to Bullet, and a ray along their
-    // shared edge meets both.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        bool seen = false;
-        for (std::size_t j = 0; j < kept && !seen; ++j) seen = hits[j].GetCollider() == hits[i].GetCollider();
-        if (!seen) hits[kept++] = hits[i];
-    }
-    hits.resize(kept);
-    return hits;
-}
-
 PhysicsWorld::Statistics PhysicsWorld::GetStatistics() {
     Settle();
     Statistics s;
@@ -678,6 +796,7 @@ PhysicsWorld::Statistics PhysicsWorld::GetStatistics() {
         if (objects[i]->isActive()) ++s.ActiveObjects;
     s.Manifolds = bullet->dispatcher.getNumManifolds();
     s.TouchingPairs = reports->TouchingCount();
+    s.RestingObjects = dormantCount;
     s.Steps = stepIndex;
     return s;
 }

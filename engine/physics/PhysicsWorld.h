@@ -15,6 +15,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace Engine {
 
@@ -29,8 +30,10 @@ class ShapeCache;
 ///   1. colliders and bodies that entered the world are placed, changed bodies rebuilt;
 ///   2. kinematic bodies and static colliders whose transforms moved take their new poses
 ///      (nothing else is visited: resting tiles cost nothing), and sleeping bodies that a moved
-///      static collider touches wake up; trigger pairs are emptied, to be found afresh;
-///   3. Bullet steps once, by the fixed step;
+///      static collider touches wake up; resting objects near moving ones enter Bullet's world,
+///      those long left alone leave it;
+///   3. Bullet steps once, by the fixed step (pairs with a trigger get an overlap test, not a
+///      contact manifold);
 ///   4. dynamic bodies that are awake write their poses to their transforms;
 ///   5. touching pairs are read from Bullet's contact manifolds, and the pairs that started or
 ///      stopped touching are reported: OnCollisionEnter, OnTriggerEnter, then OnTriggerExit,
@@ -90,6 +93,8 @@ public:
         int ActiveObjects = 0;
         int Manifolds = 0;
         int TouchingPairs = 0;
+        /// Resting kinematic bodies and static colliders waiting out of Bullet's world.
+        int RestingObjects = 0;
         std::uint64_t Steps = 0;
     };
     Statistics GetStatistics();
@@ -131,14 +136,26 @@ private:
     void ApplyQueryExclusion(Rigidbody& body);
     void NoteAwakeKinematic(Rigidbody& body);
 
+    // Resting out of Bullet's world (see PhysicsWorld.cpp).
+    bool MayRest(const Collider& collider) const;
+    void BeginRest(btCollisionObject& object, btDbvtNode*& leaf, std::uint64_t& wantedInStep);
+    void EndRest(Rigidbody& body);
+    /// Takes an object out of Bullet's world or the resting tree, wherever it is.
+    void RemoveObject(btCollisionObject& object, btDbvtNode*& leaf);
+    void Rouse(btCollisionObject& object);
+    void Doze(btCollisionObject& object);
+    static std::uint64_t* WantedStamp(const btCollisionObject& object);
+    void UpdateResting();
+    void RayTestResting(RayCollector& ray);
+
     // The step.
     void RefilterPairs();
     void SyncMoved();
     void SyncBody(Rigidbody& body);
     void SyncCollider(Collider& collider);
     void SleepStillKinematics();
-    /// Wakes bodies resting on moved static colliders and empties trigger pairs' manifolds.
-    void PrepareManifolds();
+    /// Wakes sleeping bodies that touch static colliders moved for this step.
+    void WakeBodiesOnMovedStatics();
     void WriteBack();
 
     /// The collider a collision object (and, for a compound body, its child) stands for.
@@ -164,6 +181,15 @@ private:
     std::vector<Entry> moved;
     std::vector<Rigidbody*> dynamicBodies;
     std::vector<ObjectHandle> wokenKinematics;
+    /// Triggers with their own collision objects: with the dynamic bodies, they bring resting
+    /// objects near them into Bullet's world.
+    std::vector<Collider*> triggerColliders;
+    /// Resting objects in Bullet's world now (brought in by something near).
+    std::vector<btCollisionObject*> residents;
+    std::vector<btCollisionObject*> wanted;
+    std::vector<std::pair<std::uint64_t, btCollisionObject*>> wantedOrder;
+    int dormantCount = 0;
+    int restInserts = 0;
 };
 
 } // namespace Engine

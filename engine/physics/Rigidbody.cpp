@@ -185,6 +185,7 @@ void Rigidbody::SetSleepingAllowed(bool value) {
     sleepingAllowed = value;
     if (!IsInWorld()) return;
     if (!value) {
+        world->EndRest(*this);
         body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body->forceActivationState(ACTIVE_TAG);

@@ -12,6 +12,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+struct btDbvtNode;
 
 namespace Engine {
 
@@ -166,6 +167,10 @@ private:
     /// The physics step in which it last moved (kinematic bodies).
     std::uint64_t movedInStep = 0;
     bool inWokenList = false;
+    /// Resting (see PhysicsWorld): its leaf in the world's tree of resting objects while it may
+    /// rest, and the last step in which something that moves came near it.
+    btDbvtNode* restLeaf = nullptr;
+    std::uint64_t wantedInStep = 0;
     /// Velocity at the start of the current step (for contact reports).
     glm::vec3 stepStartVelocity{0.0f};
     float dampingStep = 0.0f;

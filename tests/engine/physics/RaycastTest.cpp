@@ -3,6 +3,10 @@
 #include "PhysicsFixture.h"
 #include "engine/app/Application.h"
 #include "engine/core/Layers.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/CapsuleCollider.h"
+
+#include <functional>
 
 using namespace Engine;
 using PhysicsTest::PhysicsFixture;
@@ -24,8 +28,7 @@ TEST_F(RaycastTest, ARayDownFromAboveAPrismHitsItsTopFace) {
     EXPECT_EQ(hit->GetCollider(), tile.GetComponent<Collider>());
     EXPECT_EQ(hit->GetRigidbody(), nullptr);
     EXPECT_EQ(hit->GetTransform(), &tile.GetTransform());
-    // The hull's thin collision margin lies outside the drawn tile.
-    EXPECT_NEAR(hit->Point.y, Top, 0.011f);
+    EXPECT_NEAR(hit->Point.y, Top, 1e-5f) << "on the drawn face, not on the collision margin around it";
     EXPECT_NEAR(hit->Point.x, 0.3f, 1e-5f);
     EXPECT_NEAR(hit->Distance, 5.0f - hit->Point.y, 1e-4f);
     EXPECT_NEAR(hit->Normal.y, 1.0f, 1e-4f);
@@ -33,6 +36,77 @@ TEST_F(RaycastTest, ARayDownFromAboveAPrismHitsItsTopFace) {
     EXPECT_FALSE(World().Raycast({0.3f, 5, 0.2f}, {0, 1, 0}, 10.0f)) << "and goes one way only";
     EXPECT_FALSE(World().Raycast({0.3f, 5, 0.2f}, {0, 0, 0}, 10.0f));
 }
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    /// Where a ray along -z from z = 10 meets the shape, centred at the origin.
+    float surfaceZ;
+    glm::vec3 normal;
+};
+
+class RayShapeTest : public RaycastTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(RayShapeTest, MeetsTheSurfaceAndNotFromInside) {
+    const ShapeCase& c = GetParam();
+    GameObject& o = scene.CreateObject(c.name);
+    o.GetTransform().SetPosition({0, 0, 0});
+    c.add(o);
+    auto hit = World().Raycast({0.1f, 0.05f, 10}, {0, 0, -1}, 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->Point.z, c.surfaceZ, 2e-3f);
+    EXPECT_NEAR(hit->Distance, 10.0f - c.surfaceZ, 2e-3f);
+    EXPECT_NEAR(glm::dot(hit->Normal, c.normal), 1.0f, 0.01f);
+    EXPECT_FALSE(World().Raycast({0.1f, 0.05f, c.surfaceZ - 0.05f}, {0, 0, -1}, 20.0f)) << "a ray from inside misses it";
+    EXPECT_FALSE(World().Raycast({0.1f, 0.05f, 10}, {0, 0, -1}, 9.9f - c.surfaceZ)) << "short of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RayShapeTest,
+    ::testing::Values(
+        ShapeCase{"box", [](GameObject& o) { o.AddComponent<BoxCollider>().SetSize({1, 1, 3}); }, 1.5f, {0, 0, 1}},
+        ShapeCase{"turned_box",
+                  [](GameObject& o) {
+                      o.GetTransform().SetRotation(Rotation::Euler({0, 90, 0}));
+                      o.AddComponent<BoxCollider>().SetSize({3, 1, 1});
+                  },
+                  1.5f, {0, 0, 1}},
+        ShapeCase{"scaled_box",
+                  [](GameObject& o) {
+                      o.GetTransform().SetLocalScale({1, 1, 2});
+                      o.AddComponent<BoxCollider>();
+                  },
+                  1.0f, {0, 0, 1}},
+        ShapeCase{"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(2.0f); },
+                  std::sqrt(4.0f - 0.01f - 0.0025f), {0.05f, 0.025f, 0.998f}},
+        ShapeCase{"capsule_along_z",
+                  [](GameObject& o) {
+                      auto& c = o.AddComponent<CapsuleCollider>();
+                      c.SetDirection(2);
+                      c.SetRadius(0.5f);
+                      c.SetHeight(3.0f);
+                  },
+                  1.0f + std::sqrt(0.25f - 0.0125f), {0.2f, 0.1f, 2.0f * std::sqrt(0.25f - 0.0125f)}},
+        ShapeCase{"capsule_across",
+                  [](GameObject& o) {
+                      auto& c = o.AddComponent<CapsuleCollider>();
+                      c.SetRadius(0.5f);
+                      c.SetHeight(3.0f);
+                  },
+                  std::sqrt(0.25f - 0.01f), {0.2f, 0, 2.0f * std::sqrt(0.25f - 0.01f)}},
+        ShapeCase{"hull",
+                  [](GameObject& o) {
+                      o.GetTransform().SetRotation(Rotation::Euler({90, 0, 0}));
+                      o.AddComponent<ConvexHullCollider>().SetPoints(PhysicsTest::HexagonPrism(1.0f, 2.0f));
+                  },
+                  1.0f, {0, 0, 1}},
+        ShapeCase{"plane",
+                  [](GameObject& o) {
+                      o.GetTransform().SetRotation(Rotation::Euler({90, 0, 0}));
+                      o.AddComponent<PlaneCollider>();
+                  },
+                  0.0f, {0, 0, 1}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastTest, AMaskedOutOrDeactivatedPrismIsNotHit) {
     GameObject& tile = Prism("tile", {0, 0, 0}, 1.0f, 0.5f, TileLayer);

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+using namespace Engine;
+using PhysicsTest::PhysicsFixture;
+
+namespace {
+
+/// A field of resting kinematic tiles, as the match has.
+class RestingTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        for (int row = 0; row < 10; ++row)
+            for (int i = 0; i < 10; ++i) {
+                GameObject& tile = Prism("tile", {2.0f * static_cast<float>(i) - 9.0f, 0, 2.0f * static_cast<float>(row) - 9.0f});
+                tile.AddComponent<Rigidbody>().SetIsKinematic(true);
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(RestingTest, RestingTilesWaitOutOfBulletsWorldUntilABodyComesNear) {
+    Step();
+    PhysicsWorld::Statistics s = World().GetStatistics();
+    EXPECT_EQ(s.RestingObjects, 100);
+    EXPECT_EQ(s.CollisionObjects, 0) << "Bullet holds none of them";
+
+    Rigidbody& crate = Box("crate", {1, 2, 1}, glm::vec3(0.5f));
+    Step(60);
+    s = World().GetStatistics();
+    EXPECT_GT(s.CollisionObjects, 1);
+    EXPECT_LT(s.CollisionObjects, 10) << "only the tiles near the crate came in";
+    EXPECT_EQ(s.RestingObjects + s.CollisionObjects - 1, 100);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.01f) << "landed on a tile";
+
+    // Carried far off, the crate leaves the tiles alone: they go back to rest after a while.
+    crate.SetUseGravity(false);
+    crate.GetTransform().SetPosition({100, 5, 100});
+    crate.SetVelocity({0, 0, 0});
+    Step(5);
+    EXPECT_GT(World().GetStatistics().CollisionObjects, 1) << "not at once";
+    Step(30);
+    EXPECT_EQ(World().GetStatistics().RestingObjects, 100);
+    EXPECT_EQ(World().GetStatistics().CollisionObjects, 1);
+}
+
+TEST_F(RestingTest, AFastFallingBodyStillLandsOnARestingTile) {
+    Step();
+    Rigidbody& crate = Box("crate", {5, 60, 3}, glm::vec3(0.5f));
+    crate.SetVelocity({0, -30, 0});
+    Step(200);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(crate.GetTransform().Position().x, 5.0f, 0.5f) << "on the tile it fell at";
+}
+
+TEST_F(RestingTest, ARestingTileThatTheGameMovesIsSweptAndRestsAgain) {
+    Step();
+    Rigidbody& crate = Box("crate", {1, 0.75f, 1}, glm::vec3(0.5f));
+    Step(30);
+    // Game code lifts the tile under the crate, then stops.
+    GameObject* under = nullptr;
+    for (GameObject* o : scene.RootObjects())
+        if (o->Name() == "tile" && glm::distance(o->GetTransform().Position(), glm::vec3(1, 0, 1)) < 0.1f) under = o;
+    ASSERT_NE(under, nullptr);
+    for (int i = 0; i < 25; ++i) {
+        under->GetTransform().Translate({0, 0.02f, 0}, Space::World);
+        Step();
+    }
+    EXPECT_FALSE(under->GetComponent<Rigidbody>()->IsSleeping());
+    Step(10);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.02f) << "carried up half a metre";
+    EXPECT_TRUE(under->GetComponent<Rigidbody>()->IsSleeping());
+    // A far tile moved by hand wakes only while it moves, and rests again.
+    GameObject& far = *scene.RootObjects()[99];
+    far.GetTransform().Translate({0, -0.3f, 0}, Space::World);
+    Step();
+    EXPECT_FALSE(far.GetComponent<Rigidbody>()->IsSleeping());
+    Step(40);
+    EXPECT_TRUE(far.GetComponent<Rigidbody>()->IsSleeping());
+    auto hit = World().Raycast(far.GetTransform().Position() + glm::vec3(0, 3, 0), {0, -1, 0}, 5.0f);
+    ASSERT_TRUE(hit.has_value()) << "queries see resting tiles where they are";
+    EXPECT_NEAR(hit->Point.y, -0.3f + 0.25f, 1e-4f);
+}
