@@ -38,8 +38,10 @@ Configuration::GameConfig LoadConfig(const SimOptions& options) {
     return Configuration::GameConfigLoader::Resolve(std::move(parsed), Content::CheckSkin);
 }
 
+}  // namespace
+
 /// Counts the physics steps in which the player's match runs.
-class PlayingSteps : public Engine::Component {
+class SimWorld::PlayingStepCounter : public Engine::Component {
 public:
     const Core::Game* game = nullptr;
     std::int64_t steps = 0;
@@ -48,49 +50,66 @@ public:
     }
 };
 
-}  // namespace
-
-SimResult RunSimulation(const SimOptions& options, const std::function<void(int, const MatchRow&)>& onMatch) {
+SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::Scene&)>& onSceneReady) {
     Content::RegisterAll();
-    const Configuration::GameConfig config = LoadConfig(options);
+    config = std::make_unique<Configuration::GameConfig>(LoadConfig(options));
 
-    Engine::Application app;  // a virtual clock: 60 frames per second of game time, as fast as it runs
+    app = std::make_unique<Engine::Application>();  // a virtual clock: 60 frames per second of game time
     Engine::Random::Seed(options.Seed);
-    Engine::PreferenceStore store(options.DataDir / Engine::PreferenceStore::DefaultFileName);
-    std::unique_ptr<Model::Player> player = Model::Player::Load(config, store);
+    store = std::make_unique<Engine::PreferenceStore>(options.DataDir / Engine::PreferenceStore::DefaultFileName);
+    player = Model::Player::Load(*config, *store);
 
-    Engine::Scene& scene = app.GetScene();
+    Engine::Scene& scene = app->GetScene();
+    if (onSceneReady) onSceneReady(scene);
+    // The session object first: it ticks the match controller before the cars, as the session
+    // controller of the main scene does.
+    Engine::GameObject& sessionObject = scene.CreateObject("Simulator");
     // The camera stands where the game's scene puts it relative to the player's start point.
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, config.FieldHeight() + 6.0f, -config.BotsSpawnRadius() - 7.0f));
+    cameraObject.GetTransform().SetPosition(
+        glm::vec3(0.0f, config->FieldHeight() + 6.0f, -config->BotsSpawnRadius() - 7.0f));
     auto& followCamera = cameraObject.AddComponent<Core::FollowCamera>();
 
-    Engine::GameObject& sessionObject = scene.CreateObject("Simulator");
-    auto& session = sessionObject.AddComponent<SimSession>();
+    session = &sessionObject.AddComponent<SimSession>();
     SimSession::Settings settings;
     settings.Matches = options.Matches;
     settings.TimeLimitSeconds = options.TimeLimitSeconds;
-    session.Setup(config, *player, followCamera, settings);
-    auto& autopilot = sessionObject.AddComponent<Autopilot>();
-    autopilot.Setup(session.Game(), config);
-    auto& playingSteps = sessionObject.AddComponent<PlayingSteps>();
-    playingSteps.game = &session.Game();
+    session->Setup(*config, *player, followCamera, settings);
+    autopilot = &sessionObject.AddComponent<Autopilot>();
+    autopilot->Setup(session->Game(), *config);
+    playingSteps = &sessionObject.AddComponent<PlayingStepCounter>();
+    playingSteps->game = &session->Game();
+}
 
+SimWorld::~SimWorld() {
+    // The scene (and the match controller's cars in it) goes before the profile and its store.
+    app.reset();
+    player.reset();
+    store.reset();
+}
+
+void SimWorld::RunFrame() { app->RunFrame(); }
+
+std::int64_t SimWorld::PlayingSteps() const { return playingSteps->steps; }
+
+SimResult RunSimulation(const SimOptions& options, const std::function<void(int, const MatchRow&)>& onMatch) {
+    SimWorld world(options);
+    SimSession& session = world.Session();
     if (onMatch)
         session.MatchFinished.Subscribe([&](const MatchRow& row) { onMatch(session.MatchesPlayed(), row); });
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Engine::Time::GameTime();
-    while (!session.Done()) app.RunFrame();
+    while (!session.Done()) world.RunFrame();
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulatedSeconds = Engine::Time::GameTime() - gameStart;
 
     SimResult result;
     result.Rows = session.Rows();
     result.Summary = Summarize(result.Rows, simulatedSeconds, wallSeconds, PeakRssMb());
-    result.PlayingSteps = playingSteps.steps;
-    result.SteeringCalls = autopilot.SteeringCalls();
-    result.Taps = autopilot.Taps();
+    result.PlayingSteps = world.PlayingSteps();
+    result.SteeringCalls = world.Pilot().SteeringCalls();
+    result.Taps = world.Pilot().Taps();
     return result;
 }
 

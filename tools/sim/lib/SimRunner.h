@@ -3,13 +3,29 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/sim/lib/MatchReport.h"
 
+namespace Engine {
+class Application;
+class PreferenceStore;
+class Scene;
+}  // namespace Engine
+namespace Quorvane::Configuration {
+class GameConfig;
+}
+namespace Quorvane::Model {
+class Player;
+}
+
 namespace Quorvane::Tools {
+
+class Autopilot;
+class SimSession;
 
 /// What one run of the simulator plays.
 struct SimOptions {
@@ -34,11 +50,43 @@ struct SimResult {
     std::int64_t Taps = 0;
 };
 
-/// Plays `options.Matches` matches of the real game on the real physics in a fresh application
-/// on the virtual clock, with the autopilot in the player's seat and the simulator's session, and
-/// measures them. `onMatch` (may be empty) hears each row as soon as its match is played out.
+/// The simulator's world: a fresh application on the virtual clock with the real content, the
+/// tuning asset (with the options' overrides, read by the game's own loader), the profile in the
+/// options' folder, the match camera, the simulator's session and the autopilot. Nothing runs
+/// until `RunFrame`. Benchmarks step it frame by frame; `RunSimulation` plays it out.
 /// Throws Configuration::ConfigError for a bad asset and std::runtime_error for a store that
 /// cannot be opened.
+class SimWorld {
+public:
+    /// `onSceneReady` (may be empty) runs on the empty scene before anything is built in it, so
+    /// that a benchmark can put its probes first.
+    explicit SimWorld(const SimOptions& options, const std::function<void(Engine::Scene&)>& onSceneReady = {});
+    ~SimWorld();
+    SimWorld(const SimWorld&) = delete;
+    SimWorld& operator=(const SimWorld&) = delete;
+
+    void RunFrame();
+    Engine::Application& App() { return *app; }
+    SimSession& Session() { return *session; }
+    Autopilot& Pilot() { return *autopilot; }
+    const Configuration::GameConfig& Config() const { return *config; }
+    /// Physics steps during which the player's match ran.
+    std::int64_t PlayingSteps() const;
+
+private:
+    class PlayingStepCounter;
+
+    std::unique_ptr<Configuration::GameConfig> config;
+    std::unique_ptr<Engine::Application> app;
+    std::unique_ptr<Engine::PreferenceStore> store;
+    std::unique_ptr<Model::Player> player;
+    SimSession* session = nullptr;
+    Autopilot* autopilot = nullptr;
+    PlayingStepCounter* playingSteps = nullptr;
+};
+
+/// Plays `options.Matches` matches in a new `SimWorld` and measures them. `onMatch` (may be empty)
+/// hears each row as soon as its match is played out.
 SimResult RunSimulation(const SimOptions& options, const std::function<void(int, const MatchRow&)>& onMatch = {});
 
 }  // namespace Quorvane::Tools
