@@ -1,0 +1,295 @@
+#include "app/Launcher.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "app/FrameStats.h"
+#include "app/MainScene.h"
+#include "app/MatchHud.h"
+#include "app/PlaySession.h"
+#include "engine/app/Application.h"
+#include "engine/app/Clock.h"
+#include "engine/app/Time.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/openal/OpenAlAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/UserPaths.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "game/configuration/DeploymentSettings.h"
+#include "game/configuration/GameConfig.h"
+#include "game/configuration/GameConfigLoader.h"
+#include "game/content/Content.h"
+#include "game/core/Player.h"
+
+namespace Quorvane::App {
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = 0;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetDir;
+    std::optional<std::uint64_t> seed;
+    bool paths = false;
+    std::string logLevel = "info";
+    std::string size = "540x960";
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;
+    bool autopilot = false;
+    bool frameStats = false;
+    int bots = -1;
+};
+
+Engine::LogLevel ParseLevel(const std::string& name) {
+    if (name == "debug") return Engine::LogLevel::Debug;
+    if (name == "warning") return Engine::LogLevel::Warning;
+    if (name == "error") return Engine::LogLevel::Error;
+    return Engine::LogLevel::Info;
+}
+
+/// "540x960" into width and height; nullopt for anything else.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return std::nullopt;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+/// Where the tuning asset and the settings are: the command line's folder, else the installed
+/// game's folder beside the executable, else the source tree the build came from.
+std::filesystem::path AssetFolder(const Options& options) {
+    if (options.assetDir) return *options.assetDir;
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = exe.parent_path() / "assets";
+        if (std::filesystem::exists(installed / Configuration::GameConfigLoader::FileName, error)) return installed;
+    }
+    return QUORVANE_ASSET_DIR;
+}
+
+/// A new private folder under the system's temporary folder, removed when this goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder " + pattern);
+        path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+void LogStop(const Engine::Scene& scene) {
+    Engine::Log::Info("Stopped after {} frames, {:.2f} s of game time", Engine::Time::FrameCount(),
+                      Engine::Time::GameTime());
+    if (const PlaySession* session = FindSession(scene))
+        Engine::Log::Info("{} matches finished; profile: level {}, {} coins", session->MatchesFinished(),
+                          session->Profile().CurrentLevel, session->Profile().SoftMoney());
+}
+
+int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
+    const auto size = ParseSize(options.size);
+    // A screenshot plays on the virtual clock, so the same command gives the same picture.
+    const bool capture = options.screenshot.has_value();
+    Engine::RealClock* realClock = nullptr;
+    std::unique_ptr<Engine::Clock> clock;
+    if (!capture) {
+        auto made = std::make_unique<Engine::RealClock>();
+        realClock = made.get();
+        clock = std::move(made);
+    }
+    Engine::Application app(std::move(clock));
+
+    Engine::WindowOptions window;
+    window.Width = size->first;
+    window.Height = size->second;
+    window.Fullscreen = options.fullscreen;
+    // Measuring frames wants them back to back, not paced by the display.
+    window.Vsync = !capture && !options.frameStats;
+    window.PauseOnFocusLoss = !capture && !options.frameStats;
+    std::string error;
+    auto platform = Engine::SdlPlatform::Create(window, error);
+    if (!platform) {
+        std::fprintf(stderr,
+                     "quorvane: %s\n  (without a display, run with --headless, under xvfb-run, or with "
+                     "SDL_VIDEODRIVER=offscreen)\n",
+                     error.c_str());
+        return 2;
+    }
+    platform->Attach(app);
+
+    // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
+    std::unique_ptr<Engine::AudioBackend> sound;
+    if (!capture) {
+        auto openAl = std::make_unique<Engine::OpenAlAudioBackend>();
+        if (openAl->Init()) sound = std::move(openAl);
+    }
+    if (!sound) sound = std::make_unique<Engine::NullAudioBackend>();
+    platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
+
+    app.LoadScene("MainScene");
+    MatchHud hud;
+    platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
+        if (const PlaySession* session = FindSession(app.GetScene())) hud.Build(*session, list, width, height);
+    });
+
+    if (options.frameStats) {
+        FrameStats stats(startTime);
+        const int frames = options.frames > 0 ? options.frames : 3000;
+        for (int i = 0; i < frames && app.IsRunning(); ++i) {
+            const auto begin = FrameStats::Clock::now();
+            app.RunFrame();
+            const Engine::RenderStats& drawn = platform->Renderer().Stats();
+            stats.Add(begin, FrameStats::Clock::now(), drawn.DrawCalls, drawn.Instances, drawn.ExposedInstances);
+        }
+        stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
+    } else if (capture) {
+        const int frames = options.frames > 0 ? options.frames : 1;
+        app.RunFrames(frames - 1);
+        platform->RequestScreenshot(*options.screenshot);
+        app.RunFrame();
+    } else if (options.frames > 0) {
+        for (int i = 0; i < options.frames && app.IsRunning(); ++i) {
+            const double start = realClock->Now();
+            app.RunFrame();
+            realClock->SleepUntil(start + 1.0 / app.TargetFrameRate());
+        }
+    } else {
+        app.Run();
+    }
+    LogStop(app.GetScene());
+    return 0;
+}
+
+int RunHeadless(const Options& options) {
+    Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
+    app.LoadScene("MainScene");
+    if (options.frames > 0)
+        app.RunFrames(options.frames);
+    else
+        app.Run();
+    LogStop(app.GetScene());
+    return 0;
+}
+
+}  // namespace
+
+int RunQuorvane(int argc, char** argv) {
+    const auto startTime = FrameStats::Clock::now();
+    Options options;
+    CLI::App cli{"Quorvane: steer your car across a field of sinking hexagons; the last car in play wins."};
+    cli.set_version_flag("--version", std::string("quorvane ") + QUORVANE_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window or sound, on a virtual clock");
+    cli.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
+        ->check(CLI::Range(0, 1000000000));
+    cli.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, upright)")
+        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
+                   "this PNG file and exit");
+    cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
+    cli.add_flag("--frame-stats", options.frameStats,
+                 "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
+                 "draw calls, time to the first frame and peak memory");
+    cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
+        ->check(CLI::Range(1, 150));
+    cli.add_option("--data-dir", options.dataDir,
+                   "Keep every file the game writes (settings, profile, logs) under this folder");
+    cli.add_option("--assets", options.assetDir,
+                   "Read the tuning asset and the deployment settings from this folder");
+    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
+    cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
+    cli.add_option("--log-level", options.logLevel, "Lowest level of log lines shown")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+
+    try {
+        cli.parse(argc, argv);
+        if ((options.screenshot || options.frameStats) && options.headless)
+            throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    try {
+        Engine::UserPaths::Configure(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir)
+                                                     : std::nullopt);
+        if (options.paths) {
+            std::cout << "config: " << Engine::UserPaths::ConfigDir().string() << '\n'
+                      << "data:   " << Engine::UserPaths::DataDir().string() << '\n'
+                      << "logs:   " << Engine::UserPaths::StateDir().string() << '\n';
+            return 0;
+        }
+        Engine::Log::SetLevel(ParseLevel(options.logLevel));
+        Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
+
+        // A picture or a measurement is the autopilot's match, the same every time.
+        const bool demo = options.screenshot.has_value() || options.frameStats;
+        if (demo) options.autopilot = true;
+        if (!options.seed && demo) options.seed = 1;
+        if (options.seed)
+            Engine::Random::Seed(*options.seed);
+        else
+            options.seed = Engine::Random::SeedFromEntropy();
+        Engine::Log::Info("Starting quorvane {} (seed {})", QUORVANE_VERSION, *options.seed);
+
+        // The templates first: the tuning asset names them.
+        Content::RegisterAll();
+        const std::filesystem::path assets = AssetFolder(options);
+        const Configuration::GameConfig config = Configuration::GameConfigLoader::LoadFile(
+            assets / Configuration::GameConfigLoader::FileName, Content::CheckSkin);
+        const Configuration::DeploymentSettings deployment =
+            Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
+        (void)deployment;  // checked now; the ad and analytics services that read it come with the menu
+
+        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
+        // own, so it is repeatable and the player's own profile is never touched.
+        std::optional<TemporaryFolder> scratch;
+        std::unique_ptr<Engine::PreferenceStore> store;
+        if (demo && !options.dataDir) {
+            scratch.emplace();
+            store = std::make_unique<Engine::PreferenceStore>(scratch->Path() / Engine::PreferenceStore::DefaultFileName);
+        } else {
+            store = Engine::PreferenceStore::OpenDefault();
+        }
+
+        MainSceneOptions scene;
+        scene.Config = &config;
+        scene.Store = store.get();
+        scene.Autopilot = options.autopilot;
+        scene.Bots = options.bots;
+        RegisterMainScene(scene);
+
+        return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
+    } catch (const std::exception& e) {
+        // A broken asset's ConfigError says which file, which field and what was expected.
+        std::fprintf(stderr, "quorvane: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace Quorvane::App

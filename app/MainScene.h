@@ -1,0 +1,36 @@
+#pragma once
+
+namespace Engine {
+class PreferenceStore;
+class Scene;
+}  // namespace Engine
+namespace Quorvane::Configuration {
+class GameConfig;
+}
+
+namespace Quorvane::App {
+
+class PlaySession;
+
+/// What the executable's main scene is built from. The pointers must outlive every scene built.
+struct MainSceneOptions {
+    const Configuration::GameConfig* Config = nullptr;
+    Engine::PreferenceStore* Store = nullptr;
+    /// The autopilot drives the player's car (a demo); the player's own input is left out.
+    bool Autopilot = false;
+    /// Bots per match; negative: as the tuning asset says for the level.
+    int Bots = -1;
+    /// Seconds a match's result stands before the next match starts on its own.
+    float ResultSeconds = 4.0f;
+};
+
+/// Registers "MainScene" with Engine::Application: light, fog and the sky's colour, the match
+/// camera, the sound player, the session with its match controller, the game screen's joystick
+/// and controls (or the autopilot), and the tap that starts the next match. The content must be
+/// registered first.
+void RegisterMainScene(const MainSceneOptions& options);
+
+/// The session of a main scene, or nullptr when `scene` is not one.
+PlaySession* FindSession(const Engine::Scene& scene);
+
+}  // namespace Quorvane::App

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Draw2D;
+}
+
+namespace Quorvane::App {
+
+class PlaySession;
+
+/// The few words on screen until the screens exist, drawn with the 2D layer: the level, the coins
+/// and the cars still in play during a match; the place, the congratulation, the prize and
+/// "Tap to play" on the result. Sizes follow the screen's height (laid out for 960 pixels).
+/// Texts are remade only when what they show changes.
+class MatchHud {
+public:
+    /// Fills `list` for a screen of `widthPixels` x `heightPixels`.
+    void Build(const PlaySession& session, Engine::Draw2D& list, int widthPixels, int heightPixels);
+
+private:
+    int shownLevel = -1;
+    int shownCoins = -1;
+    int shownCars = -1;
+    int shownPlace = -1;
+    std::string levelText;
+    std::string coinsText;
+    std::string carsText;
+    std::string placeText;
+    std::string prizeText;
+    std::vector<std::string> congratsLines;
+};
+
+}  // namespace Quorvane::App
