@@ -1,6 +1,7 @@
 #include "tools/sim/lib/Autopilot.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/Time.h"
@@ -47,6 +48,16 @@ void Autopilot::Setup(Core::Game& playedGame, const Configuration::GameConfig& g
 }
 
 void Autopilot::FixedUpdate() {
+    if (!measureTime) {
+        Drive();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Drive();
+    secondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Autopilot::Drive() {
     if (!game || !config || !game->IsPlaying()) {
         stepsToDecision = 0;
         return;

@@ -42,10 +42,15 @@ public:
     std::int64_t SteeringCalls() const { return steeringCalls; }
     std::int64_t Taps() const { return taps; }
     float Steering() const { return steering; }
+    /// Benchmarks: measure the wall time spent in the autopilot (off by default; the time never
+    /// feeds back into what it does).
+    void SetMeasureTime(bool value) { measureTime = value; }
+    double SecondsSpent() const { return secondsSpent; }
 
     void FixedUpdate() override;
 
 private:
+    void Drive();
     /// What the car would meet at a floor point `secondsAhead` from now: higher is better.
     float FloorScore(float x, float z, float secondsAhead) const;
     /// The index of the tile whose hexagon holds (x, z), or -1 off the field.
@@ -66,6 +71,8 @@ private:
     /// The bots as seen at the last decision (a fixed buffer: nothing is allocated per step).
     std::array<Rival, 32> rivals{};
     std::size_t rivalCount = 0;
+    bool measureTime = false;
+    double secondsSpent = 0.0;
     std::int64_t steeringCalls = 0;
     std::int64_t taps = 0;
 };

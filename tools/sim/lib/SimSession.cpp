@@ -1,6 +1,7 @@
 #include "tools/sim/lib/SimSession.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
@@ -30,7 +31,7 @@ void SimSession::Setup(const Configuration::GameConfig& gameConfig, Model::Playe
     config = &gameConfig;
     player = &profile;
     settings = runSettings;
-    rows.reserve(static_cast<std::size_t>(std::max(settings.Matches, 0)));
+    rows.reserve(static_cast<std::size_t>(std::clamp(settings.Matches, 0, 4096)));
     watchedBots.reserve(64);
     rockets.reserve(64);
 
@@ -140,7 +141,14 @@ void SimSession::GivePlayerRocketBooster(Model::GamePlace place) {
 }
 
 void SimSession::FixedUpdate() {
-    if (game) game->FixedUpdate();
+    if (!game) return;
+    if (!measureBotDrivers) {
+        game->FixedUpdate();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    game->FixedUpdate();
+    botDriverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void SimSession::Update() {

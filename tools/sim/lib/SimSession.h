@@ -62,6 +62,12 @@ public:
     /// Raised when a match has been played out, with its row.
     Engine::Event<const MatchRow&> MatchFinished;
     int MatchesPlayed() const { return matchesPlayed; }
+    /// A match is under way (from its start until it is played out).
+    bool MatchRunning() const { return matchRunning; }
+    /// Benchmarks: measure the wall time of the bots' drivers (`Game::FixedUpdate`, whose cost is
+    /// mostly the bots' floor probes into the physics world). Off by default.
+    void SetMeasureBotDrivers(bool value) { measureBotDrivers = value; }
+    double BotDriverSeconds() const { return botDriverSeconds; }
     bool Done() const { return matchesPlayed >= settings.Matches; }
     const std::vector<MatchRow>& Rows() const { return rows; }
 
@@ -109,6 +115,8 @@ private:
     Settings settings;
     Model::GamePlace gamePlace = Model::GamePlace::Menu;
     bool firstMissionPopup = true;
+    bool measureBotDrivers = false;
+    double botDriverSeconds = 0.0;
 
     /// Frames the menu stands between two matches.
     static constexpr int MenuFrames = 2;
