@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "app/MainScene.h"
+#include "engine/app/Application.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/configuration/GameConfig.h"
+
+namespace Quorvane::App::Testing {
+
+/// The repository root (QUORVANE_SOURCE_DIR when the test runner sets it).
+std::filesystem::path SourceDir();
+
+/// A new private folder under the system's temporary folder, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+/// The executable's main scene on the virtual clock, headless, with the real tuning asset, the
+/// real content and a preference store in a temporary folder.
+class MainSceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Makes the application and loads "MainScene" with `options` (Config and Store filled in).
+    void Launch(MainSceneOptions options);
+    /// Runs frames until `condition` holds, at most `maxFrames`; whether it held.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+    PlaySession& Session();
+
+    TemporaryFolder folder;
+    std::optional<Configuration::GameConfig> config;
+    std::unique_ptr<Engine::PreferenceStore> store;
+    std::unique_ptr<Engine::Application> app;
+};
+
+}  // namespace Quorvane::App::Testing
