@@ -6,8 +6,9 @@
 // and with every body's bounds refreshed, and the cost of a ray query.
 //
 // Wall time: the Google Benchmark runs (each reports the median step as `median_us`).
-// Instructions: `physics_bench --count <engine|bare|awake|bounds> <N> <steps>` runs that many steps
-// with callgrind collecting only inside them; see bench/README.md for the command.
+// Instructions: `physics_bench --count <variant> <N> <steps>` runs that many steps (or rays) with
+// callgrind collecting only inside them; variants engine, engine-awake, bare, static, awake,
+// bounds, ray. See bench/README.md for the command.
 
 #include <algorithm>
 #include <chrono>
@@ -45,7 +46,7 @@ const glm::vec3 CarSize{0.9f, 0.5f, 1.6f};
 const glm::vec3 SensorSize{0.6f, 0.3f, 1.0f};
 constexpr float CarMass = 1.0f;
 constexpr float CarPush = 12.0f;
-constexpr float CarTopSpeed = 6.0f;
+constexpr float CarTopSpeed = 4.0f;
 constexpr float CarGrip = 4.0f;
 constexpr float CarTurnDegreesPerStep = 5.0f;
 
@@ -81,6 +82,20 @@ glm::vec3 CarStart(int i) {
     return {2.0f * std::sin(a), TileHeight / 2 + CarSize.y / 2 + 0.01f, 2.5f * std::cos(a)};
 }
 
+/// Where car i steers at step k: a point going round its start on a circle, so that no car
+/// wanders off even the smallest field however long the benchmark runs.
+glm::vec3 CarTarget(int i, std::uint64_t step) {
+    const float a = glm::radians(CarTurnDegreesPerStep * 0.8f * static_cast<float>(step)) + static_cast<float>(i);
+    return CarStart(i) + glm::vec3(1.5f * std::sin(a), 0.0f, 1.5f * std::cos(a));
+}
+
+/// The turn towards the target, at most CarTurnDegreesPerStep, positive towards the right.
+float SteerDegrees(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& target) {
+    const glm::vec3 to = target - position;
+    const float wanted = glm::degrees(std::atan2(forward.z * to.x - forward.x * to.z, forward.x * to.x + forward.z * to.z));
+    return std::clamp(wanted, -CarTurnDegreesPerStep, CarTurnDegreesPerStep);
+}
+
 /// The arcade push both worlds apply: forward force under the top speed, grip against sliding.
 glm::vec3 DriveForce(const glm::vec3& velocity, const glm::vec3& forward, const glm::vec3& right) {
     if (glm::dot(velocity, velocity) >= CarTopSpeed * CarTopSpeed) return glm::vec3(0.0f);
@@ -92,14 +107,17 @@ glm::vec3 DriveForce(const glm::vec3& velocity, const glm::vec3& forward, const 
 
 class Driver : public Component {
 public:
+    explicit Driver(int index) : index(index) {}
     void Awake() override { body = GetComponent<Rigidbody>(); }
     void FixedUpdate() override {
         Transform& t = GetTransform();
-        t.Rotate(glm::vec3(0, 1, 0), CarTurnDegreesPerStep);
+        t.Rotate(glm::vec3(0, 1, 0), SteerDegrees(t.Position(), t.Forward(), CarTarget(index, step++)));
         body->AddForce(DriveForce(body->Velocity(), t.Forward(), t.Right()));
     }
 
 private:
+    int index;
+    std::uint64_t step = 0;
     Rigidbody* body = nullptr;
 };
 
@@ -130,7 +148,7 @@ struct EngineField {
             sensor.SetIsTrigger(true);
             sensor.SetSize(SensorSize);
             sensor.SetCenter({0, -CarSize.y / 2, 0});
-            car.AddComponent<Driver>();
+            car.AddComponent<Driver>(i);
             cars.push_back(&body);
         }
         scene.RunPendingStarts();
@@ -144,12 +162,13 @@ struct EngineField {
 // ---- Bare Bullet, the same bodies ----
 
 struct BareField {
-    enum class Mode { Best, AwakeTiles, RefreshAllBounds, StaticTiles, StaticObjects };
+        /// Best: resting kinematic tiles asleep, bounds refreshed only for what moved. StaticTiles:
+    /// tiles as static collision objects instead. The other two undo one of the best settings.
+    enum class Mode { Best, AwakeTiles, RefreshAllBounds, StaticTiles };
 
     explicit BareField(int n, Mode mode = Mode::Best) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(mode == Mode::RefreshAllBounds);
-        if (getenv("SAT")) world.getDispatchInfo().m_enableSatConvex = true;
         ground.setCollisionShape(&plane);
         btTransform g;
         g.setIdentity();
@@ -162,10 +181,10 @@ struct BareField {
         for (const glm::vec3& p : PrismPoints()) hull.addPoint(btVector3(p.x, p.y, p.z), false);
         hull.setMargin(0.01f);
         hull.recalcLocalAabb();
-        if (!getenv("NOPOLY")) hull.initializePolyhedralFeatures();
+        hull.initializePolyhedralFeatures();
         const glm::quat turn = Rotation::Euler({0, 90, 0});
         for (const glm::vec3& p : TilePositions(n)) {
-            if (mode == Mode::StaticObjects) {
+            if (mode == Mode::StaticTiles) {
                 auto o = std::make_unique<btCollisionObject>();
                 o->setCollisionShape(&hull);
                 o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -177,8 +196,7 @@ struct BareField {
             }
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &hull);
             auto tile = std::make_unique<btRigidBody>(info);
-            if (mode != Mode::StaticTiles)
-                tile->setCollisionFlags((tile->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            tile->setCollisionFlags((tile->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
             tile->setWorldTransform(btTransform(btQuaternion(turn.x, turn.y, turn.z, turn.w), btVector3(p.x, p.y, p.z)));
             tile->setInterpolationWorldTransform(tile->getWorldTransform());
@@ -188,9 +206,9 @@ struct BareField {
         }
 
         carShape.setMargin(0.04f);
-        if (!getenv("NOPOLY")) carShape.initializePolyhedralFeatures();
+        carShape.initializePolyhedralFeatures();
         sensorShape.setMargin(std::min(0.04f, 0.2f * SensorSize.y / 2));
-        if (!getenv("NOPOLY")) sensorShape.initializePolyhedralFeatures();
+        sensorShape.initializePolyhedralFeatures();
         btVector3 inertia;
         carShape.calculateLocalInertia(CarMass, inertia);
         for (int i = 0; i < CarCount; ++i) {
@@ -210,7 +228,6 @@ struct BareField {
             world.addCollisionObject(sensor.get(), SensorGroup, btBroadphaseProxy::AllFilter & ~SensorGroup);
             sensor->forceActivationState(DISABLE_DEACTIVATION);
             car->setIgnoreCollisionCheck(sensor.get(), true);
-            if (getenv("NOSENSOR")) sensor->setIgnoreCollisionCheck(sensor.get(), true);
             sensor->setIgnoreCollisionCheck(car.get(), true);
             cars.push_back(std::move(car));
             sensors.push_back(std::move(sensor));
@@ -232,10 +249,14 @@ struct BareField {
     }
 
     void Step() {
-        const btQuaternion turn(btVector3(0, 1, 0), glm::radians(CarTurnDegreesPerStep));
-        for (auto& car : cars) {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            btRigidBody* car = cars[i].get();
             btTransform pose = car->getWorldTransform();
-            pose.setRotation(pose.getRotation() * turn);
+            const btMatrix3x3& before = pose.getBasis();
+            const btVector3& o = pose.getOrigin();
+            const float turn = SteerDegrees({o.x(), o.y(), o.z()}, {before[0][2], before[1][2], before[2][2]},
+                                            CarTarget(static_cast<int>(i), step));
+            pose.setRotation(pose.getRotation() * btQuaternion(btVector3(0, 1, 0), glm::radians(turn)));
             car->setWorldTransform(pose);
             car->setInterpolationWorldTransform(pose);
             const btMatrix3x3& basis = pose.getBasis();
@@ -247,6 +268,7 @@ struct BareField {
         }
         for (std::size_t i = 0; i < cars.size(); ++i) sensors[i]->setWorldTransform(SensorPose(*cars[i]));
         world.stepSimulation(StepSeconds, 0, StepSeconds);
+        ++step;
     }
 
     static constexpr int SensorGroup = 64;
@@ -264,6 +286,7 @@ struct BareField {
     std::vector<std::unique_ptr<btRigidBody>> cars;
     std::vector<std::unique_ptr<btCollisionObject>> sensors;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::uint64_t step = 0;
 };
 
 /// The cars land and get going before anything is measured.
@@ -295,6 +318,13 @@ void BM_EngineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStep)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+/// The same field with tiles that may never sleep (a template mistake): they can never rest.
+void BM_EngineStepTilesAwake(benchmark::State& state) {
+    EngineField field(static_cast<int>(state.range(0)), false);
+    MeasureSteps(state, field);
+}
+BENCHMARK(BM_EngineStepTilesAwake)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 void BM_BareStep(benchmark::State& state) {
     BareField field(static_cast<int>(state.range(0)));
     MeasureSteps(state, field);
@@ -309,12 +339,6 @@ void BM_BareStepStaticTiles(benchmark::State& state) {
     MeasureSteps(state, field);
 }
 BENCHMARK(BM_BareStepStaticTiles)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-void BM_BareStepStaticObjects(benchmark::State& state) {
-    BareField field(static_cast<int>(state.range(0)), BareField::Mode::StaticObjects);
-    MeasureSteps(state, field);
-}
-BENCHMARK(BM_BareStepStaticObjects)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_BareStepTilesAwake(benchmark::State& state) {
     BareField field(static_cast<int>(state.range(0)), BareField::Mode::AwakeTiles);
@@ -373,6 +397,17 @@ int main(int argc, char** argv) {
         const std::string variant = argv[2];
         const int n = std::atoi(argv[3]);
         const int steps = std::atoi(argv[4]);
+        if (variant == "trace") {
+            EngineField field(n);
+            for (int i = 0; i < steps; ++i) {
+                field.Step();
+                for (std::size_t c = 0; c < field.cars.size(); ++c) {
+                    glm::vec3 p = field.cars[c]->Position();
+                    if (p.y < 0.3f) { std::printf("step %d car %zu at %.2f %.2f %.2f v %.2f\n", i, c, p.x, p.y, p.z, glm::length(field.cars[c]->Velocity())); return 0; }
+                }
+            }
+            return 0;
+        }
         if (variant == "ray") {
             EngineField field(n);
             for (int i = 0; i < WarmUpSteps; ++i) field.Step();
@@ -388,14 +423,13 @@ int main(int argc, char** argv) {
             std::printf("%d rays measured, %d hits\n", steps, hits);
             return 0;
         }
-        if (variant == "engine") {
-            EngineField field(n);
+        if (variant == "engine" || variant == "engine-awake") {
+            EngineField field(n, variant == "engine");
             return CountSteps(field, steps);
         }
         const BareField::Mode mode = variant == "awake"    ? BareField::Mode::AwakeTiles
                                      : variant == "bounds" ? BareField::Mode::RefreshAllBounds
                                      : variant == "static" ? BareField::Mode::StaticTiles
-                                     : variant == "objects" ? BareField::Mode::StaticObjects
                                                            : BareField::Mode::Best;
         BareField field(n, mode);
         return CountSteps(field, steps);
