@@ -347,11 +347,12 @@ void Scene::SendApplicationPause(bool paused) {
 
 void Scene::Clear() {
     delayedDestroys.clear();
-    for (GameObject* root : RootObjects()) Destroy(*root);
-    RunDestructions(0.0);
-    // OnDestroy handlers may have made new objects; those go too.
+    // Everything goes: mark it all first, so that nothing being torn down is told about the rest
+    // (a trigger exit, say). OnDestroy handlers may make new objects; those go in the next round.
     for (int round = 0; round < 8 && liveObjects > 0; ++round) {
-        for (GameObject* root : RootObjects()) Destroy(*root);
+        for (auto& o : objects)
+            if (o) o->destroyScheduled = true;
+        for (GameObject* root : RootObjects()) destroyQueue.push_back(root->Handle());
         RunDestructions(0.0);
     }
     objects.clear();

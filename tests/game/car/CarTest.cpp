@@ -384,15 +384,15 @@ TEST(CarLookTest, SetupPutsOnTheSkinAndTwoTrailsOutOfSight) {
     Arena arena;
     Car& car = arena.AddCar({0.0f, 10.0f, 0.0f});
     const auto& config = arena.config;
-    Engine::GameObject* placeholder = car.skinObject.Get();
-    ASSERT_NE(placeholder, nullptr);
+    Engine::Ref<Engine::GameObject> placeholder = car.skinObject;
+    ASSERT_TRUE(placeholder);
     Engine::GameObject& skin = arena.Scene().Instantiate(*config.Skins()[2]);
     car.Setup(config, false, &skin, &config.AllTrails()[1]);
     arena.app.RunFrame();
     EXPECT_EQ(car.skinObject.Get(), &skin);
     EXPECT_EQ(skin.GetTransform().Parent(), car.meshTransform.Get());
     EXPECT_EQ(car.View(), skin.GetComponent<CarView>());
-    EXPECT_FALSE(Engine::Ref<Engine::GameObject>(placeholder));
+    EXPECT_FALSE(placeholder);
     EXPECT_EQ(car.CarTrail(), &config.AllTrails()[1]);
     for (int slot = 0; slot < 2; ++slot) {
         ASSERT_NE(car.Trail(slot), nullptr);
