@@ -294,3 +294,26 @@ TEST_F(LifecycleTest, LoadingASceneReplacesTheCurrentOne) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"Missing\" is not registered"));
     EXPECT_EQ(app.GetScene().Name(), "TestNext");
 }
+
+TEST_F(LifecycleTest, UnloadingASceneMarksEveryObjectBeforeAnyIsTornDown) {
+    struct Watcher : Component {
+        Ref<GameObject> other;
+        bool otherMarked = false;
+        void OnDisable() override { otherMarked = other && other->IsDestroyScheduled(); }
+    };
+    GameObject& first = scene.CreateObject("first");
+    GameObject& second = scene.CreateObject("second");
+    auto& watcher = first.AddComponent<Watcher>();
+    watcher.other = second;
+    bool seen = false;
+    struct Reporter : Component {
+        Watcher* watcher;
+        bool* seen;
+        Reporter(Watcher* w, bool* s) : watcher(w), seen(s) {}
+        void OnDestroy() override { *seen = watcher->otherMarked; }
+    };
+    first.AddComponent<Reporter>(&watcher, &seen);
+    scene.Clear();
+    EXPECT_TRUE(seen) << "the first object torn down already saw the second one marked";
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
