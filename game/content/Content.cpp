@@ -8,6 +8,8 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/SceneryTemplates.h"
+#include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/CarView.h"
 
@@ -40,9 +42,11 @@ void RegisterAll() {
     NameLayers();
     SetCollisionMatrix();
     RegisterFieldTemplates();
+    RegisterSceneryTemplates();
     RegisterCarTemplates();
     RegisterEffectTemplates();
     RegisterSoundTemplates();
+    RegisterSprites();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {

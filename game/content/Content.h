@@ -8,7 +8,8 @@ class Template;
 
 /// Everything an editor would author for the match: the templates of the tile, the cars and their
 /// skins, the trails, the glove, the rocket, the effects, the level scenery and the sound player,
-/// and the game's physics layers. Simple procedural meshes and particles.
+/// and the game's physics layers, and the sprites the tuning asset names. All made in code: merged
+/// vertex-coloured meshes, particles with painted shapes, pictures painted pixel by pixel.
 namespace Quorvane::Content {
 
 // The game's layers. The tuning asset names the same numbers (`carLayerMask` = 1 << CarLayer,

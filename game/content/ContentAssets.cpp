@@ -24,10 +24,11 @@ std::map<std::string, std::shared_ptr<Engine::Mesh>, std::less<>>& Meshes() {
 }  // namespace
 
 std::shared_ptr<Engine::Material> ContentAssets::Material(std::string_view name, const Engine::Color& color,
-                                                          Engine::Shading shading) {
+                                                          Engine::Shading shading, std::shared_ptr<Engine::Texture> texture) {
     auto& materials = Materials();
     if (auto found = materials.find(name); found != materials.end()) return found->second;
     auto made = std::make_shared<Engine::Material>(std::string(name), color, shading);
+    if (texture) made->SetMainTexture(std::move(texture));
     materials.emplace(std::string(name), made);
     return made;
 }

@@ -23,9 +23,11 @@ namespace Quorvane::Content {
 /// that every instance of a template draws with the same material and mesh (and batches).
 class ContentAssets {
 public:
-    /// A material of one colour, shared by every caller asking for the same name.
+    /// A material of one colour (over `texture`, when given), shared by every caller asking for
+    /// the same name: the first caller's settings make it.
     static std::shared_ptr<Engine::Material> Material(std::string_view name, const Engine::Color& color,
-                                                      Engine::Shading shading = Engine::Shading::Lit);
+                                                      Engine::Shading shading = Engine::Shading::Lit,
+                                                      std::shared_ptr<Engine::Texture> texture = nullptr);
     /// A mesh shared under `name`, built by `make` on first use.
     template <typename Make>
     static std::shared_ptr<Engine::Mesh> Mesh(std::string_view name, Make&& make) {

@@ -1,6 +1,7 @@
 #include "game/content/EffectTemplates.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -11,112 +12,109 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/content/Content.h"
 #include "game/content/ContentAssets.h"
+#include "game/content/MeshKit.h"
+#include "game/content/TrailTemplates.h"
 #include "game/core/bonuses/Rocket.h"
 
 namespace Quorvane::Content {
 
 namespace {
 
+using Engine::Color;
+
 /// The rocket's trigger: big enough to hit a car it passes close to, small enough to start clear
 /// of its own car's roof.
 constexpr float RocketHitRadius = 0.1f;
 
-struct TrailStyle {
-    std::string_view name;
-    Engine::Color start;
-    Engine::Color end;
-    float size;
-    float lifetime;
-    float rate;
-    /// Negative rises.
-    float gravity;
-    Engine::Shading shading;
+Engine::Gradient Keys(std::initializer_list<Engine::GradientKey> keys) { return Engine::Gradient(std::vector<Engine::GradientKey>(keys)); }
+
+/// One look of a one-shot burst.
+struct BurstLook {
+    int count = 20;
+    Color color = Color::White();
+    Engine::FloatRange speed{1.0f, 2.0f};
+    Engine::FloatRange size{0.2f, 0.3f};
+    Engine::FloatRange lifetime{0.5f, 0.8f};
+    float gravity = 0.0f;
+    Engine::ParticleShape shape = Engine::ParticleShape::Sphere;
+    float shapeRadius = 0.3f;
+    float coneAngle = 35.0f;
+    Engine::Gradient fade;
+    Engine::Curve grow;
 };
 
-const std::vector<TrailStyle>& TrailStyles() {
-    static const std::vector<TrailStyle> styles = {
-        {"TrailDefault", Engine::Color(1, 1, 1, 0.7f), Engine::Color(1, 1, 1, 0), 0.22f, 0.5f, 40, 0, Engine::Shading::Transparent},
-        {"TrailFire", Engine::Color::FromHex(0xffc400), Engine::Color(1, 0.2f, 0, 0), 0.3f, 0.45f, 60, -0.4f, Engine::Shading::Additive},
-        {"TrailRainbow", Engine::Color::FromHex(0xff3b3b), Engine::Color(0.3f, 0.3f, 1, 0), 0.25f, 0.8f, 50, 0, Engine::Shading::Transparent},
-        {"TrailSmoke", Engine::Color(0.5f, 0.5f, 0.5f, 0.6f), Engine::Color(0.3f, 0.3f, 0.3f, 0), 0.45f, 0.9f, 30, -0.15f, Engine::Shading::Transparent},
-        {"TrailSparkle", Engine::Color::FromHex(0xfff59d), Engine::Color(1, 1, 1, 0), 0.12f, 0.6f, 70, 0.1f, Engine::Shading::Additive},
-        {"TrailBubbles", Engine::Color(0.6f, 0.9f, 1, 0.7f), Engine::Color(0.8f, 1, 1, 0), 0.2f, 1.0f, 25, -0.3f, Engine::Shading::Transparent},
-        {"TrailSnowflakes", Engine::Color(1, 1, 1, 0.9f), Engine::Color(0.8f, 0.9f, 1, 0), 0.15f, 1.0f, 40, 0.05f, Engine::Shading::Transparent},
-        {"TrailCandy", Engine::Color::FromHex(0xff77aa), Engine::Color(1, 1, 1, 0), 0.22f, 0.7f, 45, 0, Engine::Shading::Transparent},
-        {"TrailStars", Engine::Color::FromHex(0xffe066), Engine::Color(1, 0.8f, 0.2f, 0), 0.18f, 0.7f, 40, 0, Engine::Shading::Additive},
-    };
-    return styles;
+/// `count` particles at once, then nothing; the object is destroyed by whoever spawned it.
+Engine::ParticleSettings Burst(const BurstLook& look) {
+    Engine::ParticleSettings s;
+    s.Duration = look.lifetime.Max;
+    s.Looping = false;
+    s.PlayOnAwake = true;
+    s.StartLifetime = look.lifetime;
+    s.StartSpeed = look.speed;
+    s.StartSize = look.size;
+    s.StartColor = look.color;
+    s.GravityModifier = look.gravity;
+    s.RateOverTime = 0.0f;
+    s.Bursts = {{0.0f, look.count}};
+    s.Shape = look.shape;
+    s.ShapeRadius = look.shapeRadius;
+    s.ConeAngle = look.coneAngle;
+    s.Space = Engine::SimulationSpace::World;
+    s.MaxParticles = look.count;
+    s.ColorOverLifetime = look.fade.Empty() ? Engine::Gradient::TwoColors(Color::White(), Color(1, 1, 1, 0)) : look.fade;
+    s.SizeOverLifetime = look.grow.KeyCount() > 0 ? look.grow : Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
+    return s;
 }
 
-void BuildTrail(Engine::GameObject& root, const TrailStyle& style) {
+std::shared_ptr<Engine::Material> EffectMaterial(std::string name, Engine::Shading shading, std::string_view shape) {
+    return ContentAssets::Material(name, Color::White(), shading, shape.empty() ? nullptr : ParticleShape(shape));
+}
+
+/// One particle layer of an effect.
+struct Layer {
+    std::string name;
     Engine::ParticleSettings settings;
-    settings.Looping = true;
-    // A trail starts emitting as soon as it is made: bots' trails are never started explicitly.
-    settings.PlayOnAwake = true;
-    settings.StartLifetime = {style.lifetime * 0.8f, style.lifetime};
-    settings.StartSpeed = {0.0f, 0.2f};
-    settings.StartSize = {style.size * 0.8f, style.size};
-    settings.StartColor = style.start;
-    settings.GravityModifier = style.gravity;
-    settings.RateOverTime = style.rate;
-    settings.Shape = Engine::ParticleShape::Sphere;
-    settings.ShapeRadius = 0.05f;
-    // Left behind where they were emitted, so they draw the car's path.
-    settings.Space = Engine::SimulationSpace::World;
-    settings.MaxParticles = 128;
-    settings.ColorOverLifetime = Engine::Gradient::TwoColors(Engine::Color::White(), style.end);
-    settings.SizeOverLifetime = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
-    auto& particles = root.AddComponent<Engine::ParticleSystem>();
-    particles.Settings() = settings;
-    particles.SetMaterial(ContentAssets::Material(std::string(style.name), Engine::Color::White(), style.shading));
-}
+    Engine::Shading shading;
+    std::string_view shape;
+};
 
-/// A one-shot burst: `count` particles at once, then nothing; the object is destroyed by whoever
-/// spawned it.
-Engine::ParticleSettings Burst(int count, const Engine::Color& color, float speed, float size, float lifetime,
-                               float gravity, Engine::ParticleShape shape) {
-    Engine::ParticleSettings settings;
-    settings.Duration = lifetime;
-    settings.Looping = false;
-    settings.PlayOnAwake = true;
-    settings.StartLifetime = {lifetime * 0.6f, lifetime};
-    settings.StartSpeed = {speed * 0.5f, speed};
-    settings.StartSize = {size * 0.6f, size};
-    settings.StartColor = color;
-    settings.GravityModifier = gravity;
-    settings.RateOverTime = 0.0f;
-    settings.Bursts = {{0.0f, count}};
-    settings.Shape = shape;
-    settings.ShapeRadius = 0.3f;
-    settings.ConeAngle = 35.0f;
-    settings.Space = Engine::SimulationSpace::World;
-    settings.MaxParticles = count;
-    settings.ColorOverLifetime = Engine::Gradient::TwoColors(Engine::Color::White(), color.WithAlpha(0.0f));
-    settings.SizeOverLifetime = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
-    return settings;
-}
-
-void RegisterEffect(std::string_view name, Engine::ParticleSettings settings, const glm::quat& rotation,
-                    Engine::Shading shading = Engine::Shading::Transparent) {
-    if (Engine::TemplateLibrary::Find(name)) return;
+/// An effect template of one or more layers; the first is on the root, the others are children.
+void RegisterEffect(std::string_view name, std::vector<Layer> layers, const glm::quat& rotation) {
+    if (Engine::TemplateLibrary::Find(name) || layers.empty()) return;
     const std::string key(name);
-    Engine::TemplateLibrary::Make(key, [key, settings, rotation, shading](Engine::GameObject& root) {
+    Engine::TemplateLibrary::Make(key, [key, layers, rotation](Engine::GameObject& root) {
         // The effect's own rotation, kept wherever it is spawned.
         root.GetTransform().SetLocalRotation(rotation);
-        auto& particles = root.AddComponent<Engine::ParticleSystem>();
-        particles.Settings() = settings;
-        particles.SetMaterial(ContentAssets::Material(key, Engine::Color::White(), shading));
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const Layer& layer = layers[i];
+            auto material = EffectMaterial(key + "/" + layer.name, layer.shading, layer.shape);
+            if (i == 0) {
+                auto& particles = root.AddComponent<Engine::ParticleSystem>();
+                particles.Settings() = layer.settings;
+                particles.SetMaterial(material);
+            } else {
+                ContentAssets::AddParticles(root, layer.name, layer.settings, material);
+            }
+        }
     });
 }
 
 void BuildGlove(Engine::GameObject& root) {
-    const auto red = ContentAssets::Material("Glove/Leather", Engine::Color::FromHex(0xd62828));
-    const auto white = ContentAssets::Material("Glove/Cuff", Engine::Color::FromHex(0xf1f1f1));
-    ContentAssets::AddModel(root, "Fist", ContentAssets::Mesh("GloveFist", [] { return Engine::Mesh::Sphere(0.2f, 14, 10); }), red);
-    ContentAssets::AddModel(root, "Thumb", ContentAssets::Mesh("GloveThumb", [] { return Engine::Mesh::Sphere(0.08f, 10, 8); }), red,
-                            {0.0f, 0.1f, 0.12f});
-    ContentAssets::AddModel(root, "Cuff", ContentAssets::Mesh("GloveCuff", [] { return Engine::Mesh::Cylinder(0.13f, 0.12f, 12); }),
-                            white, {0.0f, -0.2f, 0.0f});
+    // The ring turns each glove to face out along its own +x: the fist points away from the car.
+    const auto mesh = ContentAssets::Mesh("Glove", [] {
+        MeshKit kit;
+        const Color leather = Color::FromHex(0xe53935);
+        const Color cuff = Color::FromHex(0xf7f8fb);
+        kit.Sphere(Place({0.06f, 0.0f, 0.0f}), {0.19f, 0.16f, 0.17f}, leather, 12, 8);
+        kit.Sphere(Place({0.14f, 0.02f, 0.0f}), {0.1f, 0.13f, 0.15f}, Shade(leather, -0.08f), 10, 6);
+        kit.Sphere(Place({0.02f, 0.08f, 0.13f}, Engine::Rotation::AngleAxis(-30.0f, {1, 0, 0})), {0.11f, 0.06f, 0.06f}, leather, 8, 5);
+        const glm::quat alongX = Engine::Rotation::FromToRotation({0, 1, 0}, {-1, 0, 0});
+        kit.Cylinder(Place({-0.08f, 0.0f, 0.0f}, alongX), 0.13f, 0.12f, 0.14f, cuff, 12);
+        kit.Cylinder(Place({-0.1f, 0.0f, 0.0f}, alongX), 0.135f, 0.135f, 0.03f, Color::FromHex(0xffcb3d), 12, false, false);
+        kit.Sphere(Place({0.1f, 0.09f, -0.07f}), glm::vec3(0.035f), Shade(leather, 0.55f), 5, 3);
+        return kit.Build("Glove");
+    });
+    ContentAssets::AddModel(root, "Model", mesh, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
 }
 
 void BuildRocket(Engine::GameObject& root) {
@@ -129,84 +127,181 @@ void BuildRocket(Engine::GameObject& root) {
     collider.SetEnabled(false);
     rocket.hitCollider = collider;
 
-    const auto shell = ContentAssets::Material("Rocket/Shell", Engine::Color::FromHex(0xeeeeee));
-    const auto tip = ContentAssets::Material("Rocket/Tip", Engine::Color::FromHex(0xe63946));
-    ContentAssets::AddModel(root, "Tube", ContentAssets::Mesh("RocketTube", [] {
-        auto mesh = Engine::Mesh::Cylinder(0.06f, 0.36f, 10);
-        // Lie along z, the rocket's forward direction.
-        const glm::quat turn = Engine::Rotation::AngleAxis(90.0f, glm::vec3(1, 0, 0));
-        std::vector<glm::vec3> positions = mesh->Positions();
-        std::vector<glm::vec3> normals = mesh->Normals();
-        for (auto& p : positions) p = turn * p;
-        for (auto& n : normals) n = turn * n;
-        mesh->SetPositions(std::move(positions));
-        mesh->SetNormals(std::move(normals));
-        mesh->RecalculateBounds();
-        return mesh;
-    }), shell);
-    ContentAssets::AddModel(root, "Tip", ContentAssets::Mesh("RocketTip", [] { return Engine::Mesh::Sphere(0.065f, 10, 8); }), tip,
-                            {0.0f, 0.0f, 0.18f});
+    // Along +z, the rocket's forward direction: a white body, a red nose, red fins, a blue band.
+    const auto mesh = ContentAssets::Mesh("Rocket", [] {
+        MeshKit kit;
+        const Color shell = Color::FromHex(0xf4f6fa);
+        const Color red = Color::FromHex(0xe53935);
+        const glm::quat forward = Engine::Rotation::FromToRotation({0, 1, 0}, {0, 0, 1});
+        kit.Cylinder(Place({0.0f, 0.0f, -0.2f}, forward), 0.07f, 0.075f, 0.28f, shell, 10);
+        kit.Cylinder(Place({0.0f, 0.0f, 0.08f}, forward), 0.075f, 0.0f, 0.15f, red, 10);
+        kit.Cylinder(Place({0.0f, 0.0f, 0.0f}, forward), 0.077f, 0.077f, 0.04f, Color::FromHex(0x2d7bff), 10, false, false);
+        kit.Cylinder(Place({0.0f, 0.0f, -0.24f}, forward), 0.05f, 0.065f, 0.04f, Color::FromHex(0x5a5f69), 8);
+        for (int i = 0; i < 4; ++i) {
+            const glm::quat fin = Engine::Rotation::AngleAxis(45.0f + 90.0f * static_cast<float>(i), {0, 0, 1});
+            kit.Extrude(Place(fin * glm::vec3(0.0f, 0.07f, 0.0f), fin),
+                        {{-0.2f, -0.02f}, {-0.06f, -0.02f}, {-0.16f, 0.08f}, {-0.22f, 0.08f}}, 0.02f, red);
+        }
+        return kit.Build("Rocket");
+    });
+    ContentAssets::AddModel(root, "Model", mesh, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
 
     Engine::ParticleSettings smoke;
     smoke.Looping = true;
     smoke.PlayOnAwake = false;
-    smoke.StartLifetime = {0.3f, 0.5f};
+    smoke.StartLifetime = {0.35f, 0.55f};
     smoke.StartSpeed = {0.0f, 0.3f};
-    smoke.StartSize = {0.12f, 0.2f};
-    smoke.StartColor = Engine::Color(0.9f, 0.9f, 0.9f, 0.7f);
-    smoke.RateOverTime = 60.0f;
+    smoke.StartSize = {0.14f, 0.22f};
+    smoke.StartColor = Color(1.0f, 1.0f, 1.0f, 0.85f);
+    smoke.RateOverTime = 50.0f;
+    smoke.RateOverDistance = 8.0f;
     smoke.Shape = Engine::ParticleShape::Point;
     smoke.Space = Engine::SimulationSpace::World;
     smoke.MaxParticles = 64;
-    smoke.ColorOverLifetime = Engine::Gradient::TwoColors(Engine::Color::White(), Engine::Color(0.5f, 0.5f, 0.5f, 0.0f));
-    auto& trail = ContentAssets::AddParticles(root, "Trail", smoke,
-                                              ContentAssets::Material("Rocket/Smoke", Engine::Color::White(), Engine::Shading::Transparent));
-    trail.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.2f});
+    smoke.ColorOverLifetime = Keys({{0.0f, Color(1.0f, 0.85f, 0.4f, 1.0f)}, {0.15f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(0.7f, 0.72f, 0.78f, 0.0f)}});
+    smoke.SizeOverLifetime = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.8f);
+    auto& trail = ContentAssets::AddParticles(root, "Trail", smoke, EffectMaterial("Rocket/Smoke", Engine::Shading::Transparent, ""));
+    trail.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.26f});
     rocket.trail = trail;
 
-    Engine::ParticleSettings hit = Burst(40, Engine::Color::FromHex(0xff9f1c), 4.0f, 0.35f, 0.7f, 0.3f, Engine::ParticleShape::Sphere);
+    BurstLook blast;
+    blast.count = 36;
+    blast.color = Color(1.0f, 0.8f, 0.35f, 1.0f);
+    blast.speed = {1.5f, 4.5f};
+    blast.size = {0.45f, 0.8f};
+    blast.lifetime = {0.45f, 0.8f};
+    blast.gravity = -0.15f;
+    blast.fade = Keys({{0.0f, Color(1, 1, 0.9f, 1)}, {0.25f, Color(1, 0.6f, 0.15f, 1)}, {0.7f, Color(0.8f, 0.2f, 0.05f, 0.6f)},
+                       {1.0f, Color(0.3f, 0.1f, 0.05f, 0)}});
+    blast.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.2f);
+    Engine::ParticleSettings hit = Burst(blast);
     hit.PlayOnAwake = false;
-    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", hit,
-                                                ContentAssets::Material("Rocket/Blast", Engine::Color::White(), Engine::Shading::Additive));
+    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", hit, EffectMaterial("Rocket/Blast", Engine::Shading::Additive, "Flame"));
     rocket.durationHitVFX = 1.0f;
-    Engine::ParticleSettings air = Burst(30, Engine::Color(0.8f, 0.8f, 0.8f, 1.0f), 2.5f, 0.4f, 0.9f, 0.0f, Engine::ParticleShape::Sphere);
+
+    BurstLook puff;
+    puff.count = 28;
+    puff.color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+    puff.speed = {1.0f, 2.6f};
+    puff.size = {0.4f, 0.6f};
+    puff.lifetime = {0.7f, 1.0f};
+    puff.fade = Keys({{0.0f, Color(1.0f, 0.8f, 0.4f, 1)}, {0.2f, Color(0.95f, 0.95f, 0.95f, 0.9f)}, {1.0f, Color(0.6f, 0.62f, 0.7f, 0)}});
+    puff.grow = Engine::Curve::Linear(0.0f, 0.5f, 1.0f, 1.6f);
+    Engine::ParticleSettings air = Burst(puff);
     air.PlayOnAwake = false;
-    rocket.outsideExplosionVFX = ContentAssets::AddParticles(
-        root, "AirExplosion", air, ContentAssets::Material("Rocket/Puff", Engine::Color::White(), Engine::Shading::Transparent));
+    rocket.outsideExplosionVFX = ContentAssets::AddParticles(root, "AirExplosion", air,
+                                                             EffectMaterial("Rocket/Puff", Engine::Shading::Transparent, ""));
     rocket.durationOutsideExplosionVFX = 1.2f;
+}
+
+void RegisterJump() {
+    // A ring of dust kicked up flat along the floor, and a few sparks.
+    BurstLook dust;
+    dust.count = 18;
+    dust.color = Color(1, 1, 1, 0.85f);
+    dust.speed = {2.0f, 3.0f};
+    dust.size = {0.26f, 0.36f};
+    dust.lifetime = {0.35f, 0.5f};
+    dust.shape = Engine::ParticleShape::Circle;
+    dust.shapeRadius = 0.35f;
+    dust.grow = Engine::Curve::Linear(0.0f, 0.7f, 1.0f, 1.4f);
+    BurstLook sparks = dust;
+    sparks.count = 8;
+    sparks.color = Color(1.0f, 0.95f, 0.6f, 1.0f);
+    sparks.speed = {1.0f, 2.0f};
+    sparks.size = {0.14f, 0.2f};
+    sparks.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
+    RegisterEffect(JumpEffectTemplate,
+                   {{"Dust", Burst(dust), Engine::Shading::Transparent, ""}, {"Sparks", Burst(sparks), Engine::Shading::Additive, "Sparkle"}},
+                   Engine::Rotation::Identity());
+}
+
+void RegisterFallOut() {
+    // A cartoon "poof" where a car meets the ground far below: a big cloud and flying stars, big
+    // enough to read from the field above.
+    const glm::quat up = Engine::Rotation::AngleAxis(-90.0f, {1, 0, 0});
+    BurstLook cloud;
+    cloud.count = 36;
+    cloud.color = Color(1.0f, 0.97f, 0.9f, 0.95f);
+    cloud.speed = {3.0f, 6.5f};
+    cloud.size = {1.0f, 1.6f};
+    cloud.lifetime = {0.9f, 1.4f};
+    cloud.gravity = 0.25f;
+    cloud.shape = Engine::ParticleShape::Cone;
+    cloud.coneAngle = 70.0f;
+    cloud.shapeRadius = 0.6f;
+    cloud.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.5f);
+    BurstLook stars = cloud;
+    stars.count = 14;
+    stars.color = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    stars.speed = {5.0f, 8.0f};
+    stars.size = {0.5f, 0.7f};
+    stars.gravity = 0.7f;
+    stars.coneAngle = 45.0f;
+    stars.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.4f);
+    RegisterEffect(FallOutEffectTemplate,
+                   {{"Cloud", Burst(cloud), Engine::Shading::Transparent, ""}, {"Stars", Burst(stars), Engine::Shading::Additive, "Star"}},
+                   up);
+}
+
+void RegisterWin() {
+    // Gold stars and confetti in four colours, thrown up above the winner and raining down.
+    const glm::quat up = Engine::Rotation::AngleAxis(-90.0f, {1, 0, 0});
+    BurstLook gold;
+    gold.count = 30;
+    gold.color = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    gold.speed = {5.0f, 9.0f};
+    gold.size = {0.3f, 0.45f};
+    gold.lifetime = {1.4f, 2.2f};
+    gold.gravity = 0.45f;
+    gold.shape = Engine::ParticleShape::Cone;
+    gold.coneAngle = 40.0f;
+    gold.fade = Keys({{0.0f, Color::White()}, {0.8f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
+    gold.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.7f);
+    std::vector<Layer> layers = {{"Stars", Burst(gold), Engine::Shading::Additive, "Star"}};
+    const Color confetti[] = {Color::FromHex(0xff4d6d), Color::FromHex(0x3b8cff), Color::FromHex(0x4cd964), Color::FromHex(0xffe14d)};
+    for (int i = 0; i < 4; ++i) {
+        BurstLook bits = gold;
+        bits.count = 22;
+        bits.color = confetti[i];
+        bits.size = {0.16f, 0.26f};
+        bits.speed = {4.0f, 8.5f};
+        bits.gravity = 0.35f;
+        bits.coneAngle = 50.0f;
+        layers.push_back({"Confetti" + std::to_string(i), Burst(bits), Engine::Shading::Transparent, "Shard"});
+    }
+    RegisterEffect(WinEffectTemplate, std::move(layers), up);
+}
+
+void RegisterRocketSpawn() {
+    // Sparks drawn in to the tube while the new rocket is made.
+    BurstLook gather;
+    gather.count = 10;
+    gather.color = Color(0.45f, 0.9f, 1.0f, 1.0f);
+    gather.speed = {-1.4f, -0.8f};
+    gather.size = {0.12f, 0.2f};
+    gather.lifetime = {0.3f, 0.45f};
+    gather.shapeRadius = 0.4f;
+    gather.fade = Keys({{0.0f, Color(1, 1, 1, 0.2f)}, {0.5f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
+    gather.grow = Engine::Curve::Linear(0.0f, 1.2f, 1.0f, 0.3f);
+    Engine::ParticleSettings s = Burst(gather);
+    // Keeps gathering for the half second before the rocket appears.
+    s.Duration = 0.5f;
+    s.RateOverTime = 36.0f;
+    s.MaxParticles = 40;
+    RegisterEffect(RocketSpawnEffectTemplate, {{"Gather", s, Engine::Shading::Additive, "Sparkle"}}, Engine::Rotation::Identity());
 }
 
 }  // namespace
 
-const std::vector<std::string_view>& TrailNames() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> all;
-        for (const TrailStyle& style : TrailStyles()) all.push_back(style.name);
-        return all;
-    }();
-    return names;
-}
-
 void RegisterEffectTemplates() {
-    for (const TrailStyle& style : TrailStyles()) {
-        if (Engine::TemplateLibrary::Find(style.name)) continue;
-        const TrailStyle copy = style;
-        
-            Engine::TemplateLibrary::Make(std::string(style.name), [copy](Engine::GameObject& root) { BuildTrail(root, copy); });
-    }
-    if (!Engine::TemplateLibrary::Find(GloveTemplate))
-        Engine::TemplateLibrary::Make(std::string(GloveTemplate), BuildGlove);
-    if (!Engine::TemplateLibrary::Find(RocketTemplate))
-        Engine::TemplateLibrary::Make(std::string(RocketTemplate), BuildRocket);
-
-    const glm::quat up = Engine::Rotation::AngleAxis(-90.0f, glm::vec3(1, 0, 0));
-    RegisterEffect(JumpEffectTemplate, Burst(16, Engine::Color(1, 1, 1, 0.8f), 2.0f, 0.3f, 0.6f, 0.0f, Engine::ParticleShape::Circle),
-                   Engine::Rotation::Identity());
-    RegisterEffect(FallOutEffectTemplate, Burst(60, Engine::Color::FromHex(0xc8a27a), 6.0f, 0.6f, 1.5f, 0.5f, Engine::ParticleShape::Cone), up);
-    RegisterEffect(WinEffectTemplate, Burst(80, Engine::Color::FromHex(0xffd23f), 7.0f, 0.25f, 2.0f, 0.6f, Engine::ParticleShape::Cone), up,
-                   Engine::Shading::Additive);
-    RegisterEffect(RocketSpawnEffectTemplate, Burst(20, Engine::Color::FromHex(0x4cc9f0), 1.0f, 0.15f, 0.5f, 0.0f, Engine::ParticleShape::Sphere),
-                   Engine::Rotation::Identity(), Engine::Shading::Additive);
+    RegisterTrailTemplates();
+    if (!Engine::TemplateLibrary::Find(GloveTemplate)) Engine::TemplateLibrary::Make(std::string(GloveTemplate), BuildGlove);
+    if (!Engine::TemplateLibrary::Find(RocketTemplate)) Engine::TemplateLibrary::Make(std::string(RocketTemplate), BuildRocket);
+    RegisterJump();
+    RegisterFallOut();
+    RegisterWin();
+    RegisterRocketSpawn();
 }
 
 }  // namespace Quorvane::Content

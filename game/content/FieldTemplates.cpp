@@ -1,49 +1,72 @@
 #include "game/content/FieldTemplates.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Rotation.h"
 #include "engine/physics/ConvexHullCollider.h"
-#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/content/Content.h"
 #include "game/content/ContentAssets.h"
+#include "game/content/MeshKit.h"
 #include "game/core/Hexagon.h"
 
 namespace Quorvane::Content {
 
 namespace {
 
-// The tile: a hexagonal prism whose top face is the tile's origin, so that a car standing at
+// The tile: a hexagonal slab whose top face is the tile's origin, so that a car standing at
 // `fieldHeight` stands on it. The collider has the full radius (neighbours touch edge to edge and
 // a car rolls over the seams); the model is a little smaller, so that the seams show.
 constexpr float TileRadius = 1.0f;
 constexpr float TileThickness = 0.5f;
 constexpr float TileModelRadius = 0.95f;
-constexpr float TileBevel = 0.06f;
+constexpr float TileBevel = 0.08f;
 
-/// The tile's colour strip, sampled at one height given by the texture offset: the resting colour
-/// at the rest offset, warming up to the touched colour at 0.1, where the tile starts to sink.
+// The tile's colour ramp: one column per part of the tile (top, bevel, sides), read at one
+// height given by the material's vertical offset. Resting tiles sit at the rest offset; a touched
+// tile's offset scrolls down to 0.1, warming from aqua through yellow and orange to a hot pink,
+// where it starts to sink.
+constexpr int RampRows = 32;
+constexpr int RampColumns = 4;
+constexpr float TopColumn = 0.5f / RampColumns;
+constexpr float BevelColumn = 1.5f / RampColumns;
+constexpr float SideColumn = 2.5f / RampColumns;
+
+/// The top's colour at `heat` 0 (resting) .. 1 (about to sink).
+Engine::Color RampColor(float heat) {
+    struct Key {
+        float at;
+        std::uint32_t rgb;
+    };
+    static constexpr Key keys[] = {{0.0f, 0x8fe3f5}, {0.3f, 0xfff27a}, {0.6f, 0xffad4d}, {1.0f, 0xff5277}};
+    for (std::size_t i = 1; i < std::size(keys); ++i)
+        if (heat <= keys[i].at)
+            return Engine::Color::Lerp(Engine::Color::FromHex(keys[i - 1].rgb), Engine::Color::FromHex(keys[i].rgb),
+                                       (heat - keys[i - 1].at) / (keys[i].at - keys[i - 1].at));
+    return Engine::Color::FromHex(keys[std::size(keys) - 1].rgb);
+}
+
 std::shared_ptr<Engine::Texture> TileTexture() {
     static const std::shared_ptr<Engine::Texture> texture = [] {
-        constexpr int Rows = 32;
-        auto made = std::make_shared<Engine::Texture>("TileStrip", 1, Rows);
-        const Engine::Color rest = Engine::Color::FromHex(0x7fd6e8);
-        const Engine::Color warm = Engine::Color::FromHex(0xffd166);
-        const Engine::Color hot = Engine::Color::FromHex(0xef476f);
-        for (int row = 0; row < Rows; ++row) {
-            const float v = (static_cast<float>(row) + 0.5f) / Rows;
-            // 0.1 (hot) ... 0.5 (warm) ... the rest offset and above (rest).
-            const float t = Engine::Mathf::InverseLerp(0.1f, TileRestOffset, v);
-            const Engine::Color c = t < 0.5f ? Engine::Color::Lerp(hot, warm, t * 2.0f) : Engine::Color::Lerp(warm, rest, (t - 0.5f) * 2.0f);
-            made->SetPixel(0, row, c);
+        auto made = std::make_shared<Engine::Texture>("TileRamp", RampColumns, RampRows);
+        for (int row = 0; row < RampRows; ++row) {
+            const float v = (static_cast<float>(row) + 0.5f) / RampRows;
+            // 0 from a row below the rest offset up (so that sampling between rows there still
+            // reads the resting colour), 1 at 0.1 and below.
+            const float heat = 1.0f - Engine::Mathf::InverseLerp(0.1f, TileRestOffset - 1.0f / RampRows, v);
+            const Engine::Color top = RampColor(heat);
+            made->SetPixel(0, row, top);
+            made->SetPixel(1, row, Shade(top, 0.45f));
+            made->SetPixel(2, row, Shade(Engine::Color(top.r * 0.72f, top.g * 0.8f, top.b * 0.95f), -0.12f));
+            made->SetPixel(3, row, Shade(top, -0.4f));
         }
         made->SetWrap(Engine::TextureWrap::Clamp);
         made->SetMipmaps(false);
@@ -65,62 +88,32 @@ std::vector<glm::vec3> HullPoints() {
     return points;
 }
 
+/// The tile's model: corners on ±x like the hull, the top at the origin, the top edge bevelled.
+/// No bottom: the camera is always above the field. The ramp's columns colour the parts; the
+/// material's offset alone gives v.
 std::shared_ptr<Engine::Mesh> TileMesh() {
     return ContentAssets::Mesh("Tile", [] {
-        auto mesh = Engine::Mesh::HexagonPrism(TileModelRadius, TileThickness, TileBevel);
-        // The builder puts corners on ±z and centres the prism; turn it to match the hull (corners
-        // on ±x) and lower it so that its top is the origin.
-        const glm::quat turn = Engine::Rotation::AngleAxis(90.0f, glm::vec3(0, 1, 0));
-        std::vector<glm::vec3> positions = mesh->Positions();
-        std::vector<glm::vec3> normals = mesh->Normals();
-        for (auto& p : positions) p = turn * p - glm::vec3(0.0f, TileThickness / 2.0f, 0.0f);
-        for (auto& n : normals) n = turn * n;
-        mesh->SetPositions(std::move(positions));
-        mesh->SetNormals(std::move(normals));
-        mesh->RecalculateBounds();
-        return mesh;
+        MeshKit kit;
+        const float inner = TileModelRadius - TileBevel;
+        std::vector<glm::vec3> top, edge, bottom;
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) * 60.0f * Engine::Mathf::Deg2Rad;
+            const glm::vec3 d(std::cos(a), 0.0f, std::sin(a));
+            top.push_back(d * inner);
+            edge.push_back(d * TileModelRadius - glm::vec3(0.0f, TileBevel, 0.0f));
+            bottom.push_back(d * TileModelRadius - glm::vec3(0.0f, TileThickness, 0.0f));
+        }
+        const Engine::Color white = Engine::Color::White();
+        kit.Polygon(top, {0, 1, 0}, white, std::vector<glm::vec2>(6, {TopColumn, 0.5f}));
+        for (std::size_t i = 0; i < 6; ++i) {
+            const std::size_t j = (i + 1) % 6;
+            const glm::vec3 out = top[i] + top[j];
+            kit.Polygon({top[i], top[j], edge[j], edge[i]}, out + glm::vec3(0, 1, 0), white,
+                        std::vector<glm::vec2>(4, {BevelColumn, 0.5f}));
+            kit.Polygon({edge[i], edge[j], bottom[j], bottom[i]}, out, white, std::vector<glm::vec2>(4, {SideColumn, 0.5f}));
+        }
+        return kit.Build("Tile");
     });
-}
-
-struct SceneryStyle {
-    std::string_view name;
-    Engine::Color ground;
-    Engine::Color props;
-    Engine::Color accents;
-};
-
-const std::vector<SceneryStyle>& Sceneries() {
-    static const std::vector<SceneryStyle> styles = {
-        {"SceneryMeadow", Engine::Color::FromHex(0x6fbf5b), Engine::Color::FromHex(0x2e7d32), Engine::Color::FromHex(0x8d6e63)},
-        {"SceneryDesert", Engine::Color::FromHex(0xe8c48a), Engine::Color::FromHex(0x5a8f3c), Engine::Color::FromHex(0xc1793b)},
-        {"SceneryWinter", Engine::Color::FromHex(0xe9f3fb), Engine::Color::FromHex(0x2f5d50), Engine::Color::FromHex(0x9fb8c8)},
-        {"SceneryVolcano", Engine::Color::FromHex(0x4a3b36), Engine::Color::FromHex(0x2b2523), Engine::Color::FromHex(0xff5722)},
-    };
-    return styles;
-}
-
-void BuildScenery(Engine::GameObject& root, const SceneryStyle& style) {
-    // The ground far below the field: touching it puts a car out.
-    Engine::GameObject& ground = root.GetScene().CreateObject("Ground", &root.GetTransform());
-    ground.SetLayer(GroundLayer);
-    ground.AddComponent<Engine::PlaneCollider>();
-    ContentAssets::AddModel(ground, "GroundModel",
-                            ContentAssets::Mesh("GroundSlab", [] { return Engine::Mesh::Box({400.0f, 0.2f, 400.0f}); }),
-                            ContentAssets::Material(std::string(style.name) + "/Ground", style.ground), {0.0f, -0.1f, 0.0f});
-    // A ring of props around the field, well clear of where cars fall.
-    const auto props = ContentAssets::Material(std::string(style.name) + "/Props", style.props);
-    const auto accents = ContentAssets::Material(std::string(style.name) + "/Accents", style.accents);
-    const auto trunk = ContentAssets::Mesh("PropTrunk", [] { return Engine::Mesh::Cylinder(0.4f, 3.0f, 10); });
-    const auto crown = ContentAssets::Mesh("PropCrown", [] { return Engine::Mesh::Sphere(1.8f, 12, 8); });
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 22.5f * Engine::Mathf::Deg2Rad;
-        const float distance = 24.0f + static_cast<float>(i % 3) * 6.0f;
-        const glm::vec3 at(std::sin(a) * distance, 0.0f, std::cos(a) * distance);
-        Engine::GameObject& prop = root.GetScene().CreateObject("Prop" + std::to_string(i), &root.GetTransform());
-        prop.GetTransform().SetLocalPosition(at);
-        ContentAssets::AddModel(prop, "Trunk", trunk, accents, {0.0f, 1.5f, 0.0f});
-        ContentAssets::AddModel(prop, "Crown", crown, props, {0.0f, 4.0f, 0.0f});
-    }
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ std::shared_ptr<Engine::Material> TileMaterial() {
     static const std::shared_ptr<Engine::Material> material = [] {
         auto made = std::make_shared<Engine::Material>("Tile", Engine::Color::White(), Engine::Shading::Lit);
         made->SetMainTexture(TileTexture());
-        // The whole top samples one height of the strip: the offset alone picks the colour.
+        // Each part samples one column at one height of the ramp: the offset alone picks the colour.
         made->SetMainTextureScale({1.0f, 0.0f});
         made->SetMainTextureOffset({0.0f, TileRestOffset});
         return made;
@@ -137,37 +130,24 @@ std::shared_ptr<Engine::Material> TileMaterial() {
     return material;
 }
 
-const std::vector<std::string_view>& SceneryNames() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> all;
-        for (const SceneryStyle& style : Sceneries()) all.push_back(style.name);
-        return all;
-    }();
-    return names;
-}
-
 void RegisterFieldTemplates() {
-    if (!Engine::TemplateLibrary::Find(HexagonTemplate))
-        Engine::TemplateLibrary::Make(std::string(HexagonTemplate), [](Engine::GameObject& root) {
-            root.SetLayer(HexagonLayer);
-            // Kinematic, so that a sinking tile carries its speed into the contact: a car on it
-            // sinks with it instead of hopping down after it. At rest it sleeps and costs nothing.
-            auto& body = root.AddComponent<Engine::Rigidbody>();
-            body.SetIsKinematic(true);
-            body.SetUseGravity(false);
-            auto& collider = root.AddComponent<Engine::ConvexHullCollider>();
-            collider.SetPoints(HullPoints());
-            auto& renderer = root.AddComponent<Engine::MeshRenderer>();
-            renderer.SetMesh(TileMesh());
-            renderer.SetSharedMaterial(TileMaterial());
-            root.AddComponent<Core::Hexagon>().renderer = renderer;
-        });
-    for (const SceneryStyle& style : Sceneries()) {
-        if (Engine::TemplateLibrary::Find(style.name)) continue;
-        const SceneryStyle copy = style;
-        
-            Engine::TemplateLibrary::Make(std::string(style.name), [copy](Engine::GameObject& root) { BuildScenery(root, copy); });
-    }
+    if (Engine::TemplateLibrary::Find(HexagonTemplate)) return;
+    Engine::TemplateLibrary::Make(std::string(HexagonTemplate), [](Engine::GameObject& root) {
+        root.SetLayer(HexagonLayer);
+        // Kinematic, so that a sinking tile carries its speed into the contact: a car on it sinks
+        // with it instead of hopping down after it. At rest it sleeps and costs nothing.
+        auto& body = root.AddComponent<Engine::Rigidbody>();
+        body.SetIsKinematic(true);
+        body.SetUseGravity(false);
+        auto& collider = root.AddComponent<Engine::ConvexHullCollider>();
+        collider.SetPoints(HullPoints());
+        auto& renderer = root.AddComponent<Engine::MeshRenderer>();
+        renderer.SetMesh(TileMesh());
+        renderer.SetSharedMaterial(TileMaterial());
+        // A field of tiles drops no blobs: only cars do.
+        renderer.SetCastShadows(false);
+        root.AddComponent<Core::Hexagon>().renderer = renderer;
+    });
 }
 
 }  // namespace Quorvane::Content

@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,9 +13,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextLabel.h"
 #include "game/arena/Arena.h"
 #include "game/content/Content.h"
+#include "game/content/Atmosphere.h"
 #include "game/content/FieldTemplates.h"
 #include "game/core/BotCar.h"
 #include "game/core/Car.h"
@@ -158,6 +162,124 @@ TEST(ContentTest, EverySceneryHasTheGroundFarBelowTheField) {
         EXPECT_EQ(planes[0]->GetGameObject().Layer(), GroundLayer);
         EXPECT_FLOAT_EQ(planes[0]->GetTransform().Position().y, 0.0f);
     }
+}
+
+/// Triangles a made skin draws: every renderer under it.
+std::size_t TrianglesOf(Engine::GameObject& made) {
+    std::size_t triangles = 0;
+    for (auto* renderer : made.GetComponentsInChildren<Engine::MeshRenderer>())
+        if (renderer->GetMesh()) triangles += renderer->GetMesh()->TriangleCount();
+    return triangles;
+}
+
+TEST(ContentTest, EverySkinSteersApartFromSpinningLooksItsOwnAndStaysInItsBudget) {
+    Arena arena;
+    const auto& skins = arena.config.Skins();
+    ASSERT_GE(skins.size(), 12u);
+    std::set<std::tuple<std::size_t, float, float, float>> shapes;
+    for (const auto& skin : skins) {
+        SCOPED_TRACE(skin->Name());
+        Engine::GameObject& made = arena.Scene().Instantiate(*skin);
+        auto* view = made.GetComponent<Core::CarView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->TurningWheels().size(), 2u);
+        // A steering wheel carries a spinning wheel under it: steering turns about y, spinning
+        // about x, each on its own transform, so neither undoes the other.
+        for (const auto& steer : view->TurningWheels()) {
+            ASSERT_TRUE(steer);
+            int spinningChildren = 0;
+            for (const auto& spin : view->SpinningWheels()) {
+                EXPECT_NE(spin.Get(), steer.Get());
+                if (spin && spin->Parent() == steer.Get()) ++spinningChildren;
+            }
+            EXPECT_EQ(spinningChildren, 1);
+        }
+        // Every wheel is drawn, and stands on the ground.
+        for (const auto& spin : view->SpinningWheels()) {
+            auto* wheel = spin->GetGameObject().GetComponent<Engine::MeshRenderer>();
+            ASSERT_NE(wheel, nullptr);
+            ASSERT_TRUE(wheel->GetMesh());
+            EXPECT_NEAR(wheel->WorldBounds().Min.y, 0.0f, 0.02f);
+        }
+        EXPECT_LE(TrianglesOf(made), 1500u);
+        // The body drops the car's one blob; nothing else of the skin does.
+        for (auto* renderer : made.GetComponentsInChildren<Engine::MeshRenderer>())
+            EXPECT_EQ(renderer->CastShadows(), renderer == view->CarBodyMesh());
+        // Shapes, not colours only: no two skins have the same geometry.
+        const glm::vec3 size = view->CarBodyMesh()->GetMesh()->Bounds().Size();
+        EXPECT_TRUE(shapes.emplace(TrianglesOf(made), size.x, size.y, size.z).second) << "looks like another skin";
+    }
+}
+
+TEST(ContentTest, EverySpriteTheTuningAssetNamesIsPaintedAndRegistered) {
+    Arena arena;
+    const auto& config = arena.config;
+    std::vector<std::string> names = {config.SoundOn(), config.SoundOff(), config.DefaultTrail().TrailSprite()};
+    for (const auto& trail : config.AllTrails()) names.push_back(trail.TrailSprite());
+    for (const auto& level : config.Levels()) names.push_back(level.LevelIcon);
+    std::set<std::vector<std::uint8_t>> pictures;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto sprite = Engine::SpriteLibrary::Find(name);
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_GE(sprite->Width(), 64);
+        ASSERT_GE(sprite->Height(), 64);
+        // Something is painted, and it is not one flat colour.
+        std::set<std::uint32_t> colours;
+        int opaque = 0;
+        for (int y = 0; y < sprite->Height(); y += 4)
+            for (int x = 0; x < sprite->Width(); x += 4) {
+                const Engine::Color c = sprite->GetPixel(x, y);
+                if (c.a > 0.5f) ++opaque;
+                colours.insert(c.ToHexRgba());
+            }
+        EXPECT_GT(opaque, 20);
+        EXPECT_GT(colours.size(), 3u);
+        pictures.insert(sprite->Pixels());
+    }
+    // Each trail and each level block has a picture of its own (the default trail is named twice).
+    std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(pictures.size(), distinct.size());
+}
+
+TEST(ContentTest, ATouchedTileWarmsAlongItsRampBeforeItSinks) {
+    Arena arena;
+    const auto texture = TileMaterial()->MainTexture();
+    ASSERT_NE(texture, nullptr);
+    // The top's colour at vertical offset v (the material scales v to 0: the offset alone reads).
+    const auto top = [&](float v) {
+        return texture->GetPixel(0, std::min(texture->Height() - 1, static_cast<int>(v * static_cast<float>(texture->Height()))));
+    };
+    const Engine::Color rest = top(TileRestOffset);
+    const Engine::Color sinking = top(0.1f);
+    const auto distance = [](const Engine::Color& a, const Engine::Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    EXPECT_GT(distance(rest, sinking), 0.6f);
+    EXPECT_LT(distance(rest, top(0.99f)), 0.02f);
+    // Halfway along, the tile is neither: the change is visible while it happens.
+    const Engine::Color halfway = top(0.5f * (TileRestOffset + 0.1f));
+    EXPECT_GT(distance(rest, halfway), 0.3f);
+    EXPECT_GT(distance(sinking, halfway), 0.3f);
+    Engine::GameObject& tile = arena.AddTile({0.0f, 10.0f, 0.0f});
+    EXPECT_FALSE(tile.GetComponent<Engine::MeshRenderer>()->CastShadows());
+}
+
+TEST(ContentTest, EverySceneryBringsItsOwnAirAndCastsNoBlobs) {
+    Arena arena;
+    std::set<std::uint32_t> skies;
+    for (const auto& level : arena.config.Levels()) {
+        SCOPED_TRACE(level.Environment->Name());
+        Engine::GameObject& made = arena.Scene().Instantiate(*level.Environment);
+        auto* air = made.GetComponent<Atmosphere>();
+        ASSERT_NE(air, nullptr);
+        EXPECT_LT(air->fogStartDistance, air->fogEndDistance);
+        skies.insert(air->skyZenith.ToHexRgba());
+        auto renderers = made.GetComponentsInChildren<Engine::MeshRenderer>();
+        ASSERT_FALSE(renderers.empty());
+        for (auto* renderer : renderers) EXPECT_FALSE(renderer->CastShadows());
+    }
+    EXPECT_EQ(skies.size(), arena.config.Levels().size());
 }
 
 }  // namespace
