@@ -44,6 +44,10 @@ enum ObjectBits : int {
     DynamicBit = 16,
     /// Resting out of Bullet's world: kept only in the physics world's tree of resting objects.
     DormantBit = 32,
+    /// At rest: its leaf in the tree of resting objects has its current bounds and counts. A
+    /// resting object that starts to move keeps its leaf (without this bit), so that coming back
+    /// to rest updates the leaf in place instead of growing and rebuilding the tree.
+    RestingBit = 64,
 };
 
 } // namespace Engine::PhysicsDetail

@@ -68,7 +68,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::ShapeChanged() {
-    if (world) world->Replace(*this);
+    if (world)
+        world->Replace(*this);
+    else
+        shape.reset();
 }
 
 } // namespace Engine

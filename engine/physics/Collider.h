@@ -86,6 +86,8 @@ private:
     PhysicsWorld* world = nullptr;
     /// The body it is part of (solid) or follows (trigger); nullptr when static or not yet placed.
     Rigidbody* body = nullptr;
+    /// Kept while the collider is out of the world too (a hidden tile comes back with it), and
+    /// dropped when a dimension changes.
     std::shared_ptr<btCollisionShape> shape;
     glm::vec3 shapeScale{0.0f};
     /// Its own collision object: static colliders and triggers. Solid colliders of a body are

@@ -38,6 +38,8 @@ glm::vec3 AbsoluteScale(const Transform& t) { return glm::abs(t.LossyScale()); }
 /// nothing is near any more.
 constexpr float RestReachMetres = 0.5f;
 constexpr std::uint64_t RestGraceSteps = 25;
+/// Leaves entering the resting tree in one batch beyond which the tree is rebuilt whole.
+constexpr int RestRebuildBatch = 256;
 
 btDbvtVolume BoundsOf(const btCollisionObject& o) {
     btVector3 lo, hi;
@@ -52,10 +54,15 @@ bool Contains(const btVector3& lo, const btVector3& hi, const btVector3& innerLo
 
 bool IsDormant(const btCollisionObject& o) { return (o.getUserIndex2() & DormantBit) != 0; }
 
-/// Collects the objects of the resting tree's leaves.
+bool IsResting(const btCollisionObject& o) { return (o.getUserIndex2() & RestingBit) != 0; }
+
+/// Collects the objects of the resting tree's leaves that are at rest.
 struct LeafCollector final : btDbvt::ICollide {
     std::vector<btCollisionObject*>* found = nullptr;
-    void Process(const btDbvtNode* leaf) override { found->push_back(static_cast<btCollisionObject*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        auto* o = static_cast<btCollisionObject*>(leaf->data);
+        if (IsResting(*o)) found->push_back(o);
+    }
 };
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f))); }
@@ -109,7 +116,8 @@ void PhysicsWorld::Remove(Collider& c) {
     c.world = nullptr;
     c.placePending = false;
     c.dirtyQueued = false;
-    c.shape.reset();
+    // The shape stays with the collider: entering the world again (a tile shown after hiding)
+    // takes it as it is unless the scale changed.
     if (!exits.empty()) reports->Tell(exits);
 }
 
@@ -180,6 +188,7 @@ void PhysicsWorld::QueueRebuild(Rigidbody& rb) {
 void PhysicsWorld::Settle() {
     if (settling || (placeQueue.empty() && rebuildQueue.empty())) return;
     settling = true;
+    restInserts = 0;
     // Colliders first: placing them queues their bodies, which are then built once each.
     for (std::size_t i = 0; i < placeQueue.size(); ++i) {
         auto* c = static_cast<Collider*>(Object::Resolve(placeQueue[i].handle));
@@ -192,12 +201,11 @@ void PhysicsWorld::Settle() {
     }
     rebuildQueue.clear();
     settling = false;
-    // Leaves inserted one by one (a field built row by row) make a poor tree for rays: rebuild
-    // it whole after a batch.
-    if (restInserts > 256) {
-        bullet->restTree.optimizeTopDown();
-        restInserts = 0;
-    }
+    // Leaves inserted one by one (a field built row by row) make a poor tree for rays: a large
+    // batch (a field being built) gets the tree rebuilt whole. In play objects enter a few at a
+    // time and resting ones keep their leaves, so the tree is only ever updated in place.
+    if (restInserts > RestRebuildBatch) bullet->restTree.optimizeTopDown();
+    restInserts = 0;
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
@@ -257,8 +265,10 @@ void PhysicsWorld::Replace(Collider& c) {
 
 void PhysicsWorld::MakeOwnObject(Collider& c) {
     glm::vec3 scale = AbsoluteScale(c.GetTransform());
-    c.shape = c.MakeShape(*shapes, scale);
-    c.shapeScale = scale;
+    if (!c.shape || scale != c.shapeScale) {
+        c.shape = c.MakeShape(*shapes, scale);
+        c.shapeScale = scale;
+    }
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(c.shape.get());
     btTransform pose = OwnPose(c);
@@ -283,7 +293,7 @@ void PhysicsWorld::MakeOwnObject(Collider& c) {
     if (c.isTrigger) triggerColliders.push_back(&c);
     if (MayRest(c)) {
         // It waits out of Bullet's world until something that moves comes near.
-        c.object->setUserIndex2(c.object->getUserIndex2() | DormantBit);
+        c.object->setUserIndex2(c.object->getUserIndex2() | DormantBit | RestingBit);
         ++dormantCount;
         c.restLeaf = bullet->restTree.insert(BoundsOf(*c.object), c.object.get());
         ++restInserts;
@@ -366,11 +376,10 @@ void PhysicsWorld::Insert(Rigidbody& rb) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(ISLAND_SLEEPING);
-        body.setUserIndex2(bits | DormantBit);
+        body.setUserIndex2(bits | DormantBit | RestingBit);
         ++dormantCount;
         rb.ApplySettings();
-        rb.restLeaf = bullet->restTree.insert(BoundsOf(body), &body);
-        ++restInserts;
+        PutLeaf(body, rb.restLeaf);
         return;
     }
     bullet->world.addRigidBody(&body);
@@ -455,28 +464,41 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
 
 bool PhysicsWorld::MayRest(const Collider& c) const { return c.object && !c.body && !c.isTrigger && c.CanMove(); }
 
+void PhysicsWorld::PutLeaf(btCollisionObject& o, btDbvtNode*& leaf) {
+    btDbvtVolume bounds = BoundsOf(o);
+    if (leaf) {
+        // The leaf kept from its last rest moves to the new bounds: no node is made or freed.
+        bullet->restTree.update(leaf, bounds);
+    } else {
+        leaf = bullet->restTree.insert(bounds, &o);
+        ++restInserts;
+    }
+}
+
 void PhysicsWorld::BeginRest(btCollisionObject& o, btDbvtNode*& leaf, std::uint64_t& wantedInStep) {
-    if (leaf) return;
-    leaf = bullet->restTree.insert(BoundsOf(o), &o);
-    ++restInserts;
+    if (leaf && IsResting(o)) return;
+    PutLeaf(o, leaf);
+    o.setUserIndex2(o.getUserIndex2() | RestingBit);
     // It stays in Bullet's world for the grace time, as if just wanted.
     wantedInStep = stepIndex + 1;
     if (!IsDormant(o)) residents.push_back(&o);
 }
 
 void PhysicsWorld::EndRest(Rigidbody& rb) {
-    if (!rb.restLeaf) return;
-    bullet->restTree.remove(rb.restLeaf);
-    rb.restLeaf = nullptr;
-    std::erase(residents, rb.body.get());
-    if (IsDormant(*rb.body)) Rouse(*rb.body);
+    btCollisionObject& o = *rb.body;
+    if (!rb.restLeaf || !IsResting(o)) return;
+    // The leaf stays, out of every search, until the body rests again or leaves the world.
+    o.setUserIndex2(o.getUserIndex2() & ~RestingBit);
+    std::erase(residents, &o);
+    if (IsDormant(o)) Rouse(o);
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject& o, btDbvtNode*& leaf) {
     if (leaf) {
         bullet->restTree.remove(leaf);
         leaf = nullptr;
-        std::erase(residents, &o);
+        if (IsResting(o)) std::erase(residents, &o);
+        o.setUserIndex2(o.getUserIndex2() & ~RestingBit);
     }
     if (IsDormant(o)) {
         o.setUserIndex2(o.getUserIndex2() & ~DormantBit);
@@ -647,7 +669,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (c.placePending) return;
     if (c.object) {
         c.object->setWorldTransform(OwnPose(c));
-        if (c.restLeaf) {
+        if (c.restLeaf && IsResting(*c.object)) {
             btDbvtVolume bounds = BoundsOf(*c.object);
             bullet->restTree.update(c.restLeaf, bounds);
         }

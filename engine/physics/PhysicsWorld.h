@@ -105,6 +105,7 @@ private:
     friend class ContactReports;
     struct Bullet;
     struct RayCollector;
+    struct RestingRay;
 
     struct Entry {
         ObjectHandle handle;
@@ -138,6 +139,8 @@ private:
 
     // Resting out of Bullet's world (see PhysicsWorld.cpp).
     bool MayRest(const Collider& collider) const;
+    /// Gives a resting object its leaf at its current bounds (the leaf it kept, or a new one).
+    void PutLeaf(btCollisionObject& object, btDbvtNode*& leaf);
     void BeginRest(btCollisionObject& object, btDbvtNode*& leaf, std::uint64_t& wantedInStep);
     void EndRest(Rigidbody& body);
     /// Takes an object out of Bullet's world or the resting tree, wherever it is.

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 #include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
@@ -321,12 +320,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 
 
 /// Runs a ray against the resting objects whose bounds it crosses, as Bullet's world would.
-struct RestingRay final : btDbvt::ICollide {
-    std::function<void(btCollisionObject&)> test;
-    void Process(const btDbvtNode* leaf) override {
-        auto* o = static_cast<btCollisionObject*>(leaf->data);
-        if (o->getUserIndex2() & DormantBit) test(*o);
-    }
+struct PhysicsWorld::RestingRay final : btDbvt::ICollide {
+    RayCollector* ray = nullptr;
+    btTransform from, to;
+    void Process(const btDbvtNode* leaf) override;
 };
 
 void PhysicsWorld::RayTestResting(RayCollector& ray) {
@@ -336,21 +333,27 @@ void PhysicsWorld::RayTestResting(RayCollector& ray) {
     btVector3 inverse;
     for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
     unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
-    btTransform from, to;
+    btTransform from;
+    btTransform to;
     from.setIdentity();
     from.setOrigin(ray.from);
     to.setIdentity();
     to.setOrigin(ray.to);
     RestingRay policy;
-    policy.test = [&](btCollisionObject& o) {
-        if (!ray.Accepts(o)) return;
-        if (Exact(*o.getCollisionShape()))
-            ray.TestExactly(o);
-        else
-            btCollisionWorld::rayTestSingle(from, to, &o, o.getCollisionShape(), o.getWorldTransform(), ray);
-    };
+    policy.ray = &ray;
+    policy.from = from;
+    policy.to = to;
     bullet->restTree.rayTestInternal(bullet->restTree.m_root, ray.from, ray.to, inverse, signs, direction.dot(span),
                                      btVector3(0, 0, 0), btVector3(0, 0, 0), bullet->rayStack, policy);
+}
+
+void PhysicsWorld::RestingRay::Process(const btDbvtNode* leaf) {
+    auto& o = *static_cast<btCollisionObject*>(leaf->data);
+    if (!(o.getUserIndex2() & DormantBit) || !ray->Accepts(o)) return;
+    if (Exact(*o.getCollisionShape()))
+        ray->TestExactly(o);
+    else
+        btCollisionWorld::rayTestSingle(from, to, &o, o.getCollisionShape(), o.getWorldTransform(), *ray);
 }
 
 } // namespace Engine
