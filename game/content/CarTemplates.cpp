@@ -174,7 +174,10 @@ void RegisterCarTemplates() {
             BuildCar(root, bot);
             Engine::GameObject& plate = Empty(root, "NamePlate", {0.0f, NamePlateHeight, 0.0f});
             auto& label = plate.AddComponent<Engine::TextLabel>();
-            label.SetSize(0.35f);
+            // Dark ink over the bright field reads at a glance on a small screen; a line of text
+            // about half a car wide.
+            label.SetSize(0.4f);
+            label.SetColor(Engine::Color::FromHex(0x1b2b4b));
             label.SetAnchor(Engine::TextAnchor::Bottom);
             bot.carName = label;
         });

@@ -176,7 +176,7 @@ void BuildRocket(Engine::GameObject& root) {
     blast.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.2f);
     Engine::ParticleSettings hit = Burst(blast);
     hit.PlayOnAwake = false;
-    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", hit, EffectMaterial("Rocket/Blast", Engine::Shading::Additive, "Flame"));
+    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", hit, EffectMaterial("Rocket/Blast", Engine::Shading::Transparent, "Flame"));
     rocket.durationHitVFX = 1.0f;
 
     BurstLook puff;
@@ -195,30 +195,22 @@ void BuildRocket(Engine::GameObject& root) {
 }
 
 void RegisterJump() {
-    // A ring of dust kicked up flat along the floor, and a few sparks.
+    // A ring of dust kicked up flat along the floor. One layer: effects are drawn a call each.
     BurstLook dust;
     dust.count = 18;
-    dust.color = Color(1, 1, 1, 0.85f);
+    dust.color = Color(1, 1, 1, 0.9f);
     dust.speed = {2.0f, 3.0f};
-    dust.size = {0.26f, 0.36f};
+    dust.size = {0.3f, 0.42f};
     dust.lifetime = {0.35f, 0.5f};
     dust.shape = Engine::ParticleShape::Circle;
     dust.shapeRadius = 0.35f;
     dust.grow = Engine::Curve::Linear(0.0f, 0.7f, 1.0f, 1.4f);
-    BurstLook sparks = dust;
-    sparks.count = 8;
-    sparks.color = Color(1.0f, 0.95f, 0.6f, 1.0f);
-    sparks.speed = {1.0f, 2.0f};
-    sparks.size = {0.14f, 0.2f};
-    sparks.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
-    RegisterEffect(JumpEffectTemplate,
-                   {{"Dust", Burst(dust), Engine::Shading::Transparent, ""}, {"Sparks", Burst(sparks), Engine::Shading::Additive, "Sparkle"}},
-                   Engine::Rotation::Identity());
+    RegisterEffect(JumpEffectTemplate, {{"Dust", Burst(dust), Engine::Shading::Transparent, ""}}, Engine::Rotation::Identity());
 }
 
 void RegisterFallOut() {
-    // A cartoon "poof" where a car meets the ground far below: a big cloud and flying stars, big
-    // enough to read from the field above.
+    // A cartoon "poof" where a car meets the ground far below, big enough to read from the field
+    // above.
     const glm::quat up = Engine::Rotation::AngleAxis(-90.0f, {1, 0, 0});
     BurstLook cloud;
     cloud.count = 36;
@@ -231,53 +223,47 @@ void RegisterFallOut() {
     cloud.coneAngle = 70.0f;
     cloud.shapeRadius = 0.6f;
     cloud.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.5f);
-    BurstLook stars = cloud;
-    stars.count = 14;
-    stars.color = Color(1.0f, 0.85f, 0.3f, 1.0f);
-    stars.speed = {5.0f, 8.0f};
-    stars.size = {0.5f, 0.7f};
-    stars.gravity = 0.7f;
-    stars.coneAngle = 45.0f;
-    stars.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.4f);
-    RegisterEffect(FallOutEffectTemplate,
-                   {{"Cloud", Burst(cloud), Engine::Shading::Transparent, ""}, {"Stars", Burst(stars), Engine::Shading::Additive, "Star"}},
-                   up);
+    RegisterEffect(FallOutEffectTemplate, {{"Cloud", Burst(cloud), Engine::Shading::Transparent, ""}}, up);
 }
 
 void RegisterWin() {
-    // Gold stars and confetti in four colours, thrown up above the winner and raining down.
+    // Gold stars and confetti, thrown up above the winner and raining down.
     const glm::quat up = Engine::Rotation::AngleAxis(-90.0f, {1, 0, 0});
     BurstLook gold;
     gold.count = 30;
-    gold.color = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    gold.color = Color(1.0f, 0.8f, 0.1f, 1.0f);
     gold.speed = {5.0f, 9.0f};
-    gold.size = {0.3f, 0.45f};
+    gold.size = {0.4f, 0.6f};
     gold.lifetime = {1.4f, 2.2f};
     gold.gravity = 0.45f;
     gold.shape = Engine::ParticleShape::Cone;
     gold.coneAngle = 40.0f;
     gold.fade = Keys({{0.0f, Color::White()}, {0.8f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
     gold.grow = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.7f);
-    std::vector<Layer> layers = {{"Stars", Burst(gold), Engine::Shading::Additive, "Star"}};
-    const Color confetti[] = {Color::FromHex(0xff4d6d), Color::FromHex(0x3b8cff), Color::FromHex(0x4cd964), Color::FromHex(0xffe14d)};
-    for (int i = 0; i < 4; ++i) {
-        BurstLook bits = gold;
-        bits.count = 22;
-        bits.color = confetti[i];
-        bits.size = {0.16f, 0.26f};
-        bits.speed = {4.0f, 8.5f};
-        bits.gravity = 0.35f;
-        bits.coneAngle = 50.0f;
-        layers.push_back({"Confetti" + std::to_string(i), Burst(bits), Engine::Shading::Transparent, "Shard"});
-    }
-    RegisterEffect(WinEffectTemplate, std::move(layers), up);
+    BurstLook bits = gold;
+    bits.count = 60;
+    bits.size = {0.26f, 0.38f};
+    bits.speed = {4.0f, 8.5f};
+    bits.gravity = 0.35f;
+    bits.coneAngle = 50.0f;
+    bits.color = Color::White();
+    // One layer of confetti in every colour: the colour runs through the hues over each bit's
+    // life, and lives differ, so at any moment the bits show different colours (and twinkle).
+    std::vector<Engine::GradientKey> hues;
+    const Color cycle[] = {Color::FromHex(0xff4d6d), Color::FromHex(0x3b8cff), Color::FromHex(0x4cd964), Color::FromHex(0xffe14d)};
+    for (int i = 0; i <= 12; ++i) hues.push_back({static_cast<float>(i) / 12.0f, cycle[i % 4]});
+    hues.back().color.a = 0.0f;
+    bits.fade = Engine::Gradient(std::move(hues));
+    RegisterEffect(WinEffectTemplate,
+                   {{"Stars", Burst(gold), Engine::Shading::Transparent, "Star"}, {"Confetti", Burst(bits), Engine::Shading::Transparent, "Shard"}},
+                   up);
 }
 
 void RegisterRocketSpawn() {
     // Sparks drawn in to the tube while the new rocket is made.
     BurstLook gather;
     gather.count = 10;
-    gather.color = Color(0.45f, 0.9f, 1.0f, 1.0f);
+    gather.color = Color(0.2f, 0.75f, 1.0f, 1.0f);
     gather.speed = {-1.4f, -0.8f};
     gather.size = {0.12f, 0.2f};
     gather.lifetime = {0.3f, 0.45f};
@@ -289,7 +275,7 @@ void RegisterRocketSpawn() {
     s.Duration = 0.5f;
     s.RateOverTime = 36.0f;
     s.MaxParticles = 40;
-    RegisterEffect(RocketSpawnEffectTemplate, {{"Gather", s, Engine::Shading::Additive, "Sparkle"}}, Engine::Rotation::Identity());
+    RegisterEffect(RocketSpawnEffectTemplate, {{"Gather", s, Engine::Shading::Transparent, "Sparkle"}}, Engine::Rotation::Identity());
 }
 
 }  // namespace

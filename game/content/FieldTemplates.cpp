@@ -32,8 +32,9 @@ constexpr float TileBevel = 0.08f;
 
 // The tile's colour ramp: one column per part of the tile (top, bevel, sides), read at one
 // height given by the material's vertical offset. Resting tiles sit at the rest offset; a touched
-// tile's offset scrolls down to 0.1, warming from aqua through yellow and orange to a hot pink,
-// where it starts to sink.
+// tile's offset scrolls down to 0.1, flashing pale, then warming through yellow and orange to a hot pink,
+// where it starts to sink. The colours are the surface's own: the sun high above brightens a
+// flat top by about a third.
 constexpr int RampRows = 32;
 constexpr int RampColumns = 4;
 constexpr float TopColumn = 0.5f / RampColumns;
@@ -46,7 +47,7 @@ Engine::Color RampColor(float heat) {
         float at;
         std::uint32_t rgb;
     };
-    static constexpr Key keys[] = {{0.0f, 0x8fe3f5}, {0.3f, 0xfff27a}, {0.6f, 0xffad4d}, {1.0f, 0xff5277}};
+    static constexpr Key keys[] = {{0.0f, 0x52abcc}, {0.15f, 0xc9e2e8}, {0.35f, 0xdcc23a}, {0.65f, 0xdb8632}, {1.0f, 0xd63c5e}};
     for (std::size_t i = 1; i < std::size(keys); ++i)
         if (heat <= keys[i].at)
             return Engine::Color::Lerp(Engine::Color::FromHex(keys[i - 1].rgb), Engine::Color::FromHex(keys[i].rgb),
@@ -64,7 +65,7 @@ std::shared_ptr<Engine::Texture> TileTexture() {
             const float heat = 1.0f - Engine::Mathf::InverseLerp(0.1f, TileRestOffset - 1.0f / RampRows, v);
             const Engine::Color top = RampColor(heat);
             made->SetPixel(0, row, top);
-            made->SetPixel(1, row, Shade(top, 0.45f));
+            made->SetPixel(1, row, Shade(top, 0.35f));
             made->SetPixel(2, row, Shade(Engine::Color(top.r * 0.72f, top.g * 0.8f, top.b * 0.95f), -0.12f));
             made->SetPixel(3, row, Shade(top, -0.4f));
         }

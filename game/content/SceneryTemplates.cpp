@@ -138,10 +138,10 @@ struct SceneryKit {
 // ---- The four level blocks ----
 
 void Meadow(SceneryKit& k, Atmosphere& air) {
-    k.Ground(Hex(0x7ed957), 0.06f, Hex(0x5fae6e), 14.0f);
+    k.Ground(Hex(0x5aa845), 0.06f, Hex(0x4d8f62), 14.0f);
     k.Patch(k.solid, {-18.0f, 0.0f, 9.0f}, 6.0f, Hex(0x4fc3f7), 11);
     k.Patch(k.solid, {-18.0f, 0.01f, 9.0f}, 4.0f, Hex(0x81d4fa), 9);
-    for (int i = 0; i < 8; ++i) k.Patch(k.solid, k.Around(4.0f, 40.0f), k.Range(1.5f, 3.5f), Hex(0x9be36f), 7);
+    for (int i = 0; i < 8; ++i) k.Patch(k.solid, k.Around(4.0f, 40.0f), k.Range(1.5f, 3.5f), Hex(0x78c257), 7);
     const Color trunk = Hex(0x8d6e63);
     for (int i = 0; i < 26; ++i) {
         const glm::vec3 at = k.Around(6.0f, 60.0f);
@@ -167,8 +167,8 @@ void Meadow(SceneryKit& k, Atmosphere& air) {
 }
 
 void Desert(SceneryKit& k, Atmosphere& air) {
-    k.Ground(Hex(0xf2cf8a), 0.05f, Hex(0xe0a86a), 10.0f);
-    const Color sand = Hex(0xf5d99a);
+    k.Ground(Hex(0xd9ad68), 0.05f, Hex(0xc98c55), 10.0f);
+    const Color sand = Hex(0xe0b874);
     for (int i = 0; i < 12; ++i) {
         const glm::vec3 at = k.Around(8.0f, 60.0f);
         k.solid.Sphere(Place(at, k.Yaw(), glm::vec3(k.Range(4.0f, 8.0f), k.Range(0.8f, 1.6f), k.Range(2.5f, 4.0f))), glm::vec3(1.0f),
@@ -210,7 +210,7 @@ void Desert(SceneryKit& k, Atmosphere& air) {
 }
 
 void Winter(SceneryKit& k, Atmosphere& air) {
-    k.Ground(Hex(0xf3f8ff), 0.035f, Hex(0xdfeaf7), 18.0f);
+    k.Ground(Hex(0xd6e4f2), 0.035f, Hex(0xc5d6ea), 18.0f);
     k.Patch(k.solid, {16.0f, 0.0f, 14.0f}, 8.0f, Hex(0xa9def9), 12);
     k.Patch(k.solid, {16.0f, 0.01f, 14.0f}, 5.5f, Hex(0xc6ecfc), 10);
     const Color snow = Hex(0xffffff);

@@ -125,22 +125,21 @@ const std::vector<TrailStyle>& TrailStyles() {
         {"TrailDefault", "", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {0.45f, 0.6f};
-             s.StartSize = {0.26f, 0.34f};
+             s.StartSize = {0.32f, 0.42f};
              s.StartColor = Color(1, 1, 1, 0.8f);
              s.GravityModifier = -0.02f;
              s.ColorOverLifetime = Engine::Gradient::TwoColors(Color::White(), Color(0.85f, 0.92f, 1.0f, 0.0f));
              s.SizeOverLifetime = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.3f);
          },
          Color::FromHex(0x6aa7f0), Color::FromHex(0x3f74c9)},
-        {"TrailFire", "Flame", Engine::Shading::Additive,
+        {"TrailFire", "Flame", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
-             s.StartLifetime = {0.35f, 0.5f};
-             s.StartSize = {0.34f, 0.46f};
-             s.StartColor = Color(1.0f, 0.8f, 0.3f, 1.0f);
+             s.StartLifetime = {0.4f, 0.55f};
+             s.StartSize = {0.4f, 0.52f};
              s.GravityModifier = -0.25f;
              s.RateOverDistance = 10.0f;
-             s.ColorOverLifetime = Keys({{0.0f, Color(1, 1, 0.85f, 1)}, {0.3f, Color(1, 0.62f, 0.15f, 0.95f)},
-                                         {0.7f, Color(0.95f, 0.22f, 0.05f, 0.55f)}, {1.0f, Color(0.5f, 0.05f, 0.0f, 0.0f)}});
+             s.ColorOverLifetime = Keys({{0.0f, Color(1, 0.95f, 0.45f, 1)}, {0.25f, Color(1, 0.6f, 0.1f, 1)},
+                                         {0.6f, Color(0.92f, 0.2f, 0.05f, 0.85f)}, {1.0f, Color(0.35f, 0.28f, 0.3f, 0.0f)}});
              s.SizeOverLifetime = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.35f);
          },
          Color::FromHex(0x4a2a6b), Color::FromHex(0x2a1740)},
@@ -168,25 +167,25 @@ const std::vector<TrailStyle>& TrailStyles() {
              s.SizeOverLifetime = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 2.2f);
          },
          Color::FromHex(0xf2b26b), Color::FromHex(0xd9844a)},
-        {"TrailSparkle", "Sparkle", Engine::Shading::Additive,
+        {"TrailSparkle", "Sparkle", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {0.5f, 0.8f};
-             s.StartSize = {0.2f, 0.34f};
+             s.StartSize = {0.28f, 0.42f};
              s.StartSpeed = {0.3f, 0.9f};
              s.ShapeRadius = 0.15f;
-             s.StartColor = Color(0.75f, 0.95f, 1.0f, 1.0f);
+             s.StartColor = Color(1.0f, 0.45f, 0.9f, 1.0f);
              s.GravityModifier = 0.12f;
-             s.ColorOverLifetime = Keys({{0.0f, Color::White()}, {0.5f, Color(1.0f, 0.85f, 1.0f, 0.9f)}, {1.0f, Color(0.8f, 0.5f, 1.0f, 0.0f)}});
+             s.ColorOverLifetime = Keys({{0.0f, Color::White()}, {0.5f, Color(0.65f, 0.7f, 1.0f, 1.0f)}, {1.0f, Color(0.3f, 1.0f, 1.0f, 0.0f)}});
              s.SizeOverLifetime = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.2f);
          },
          Color::FromHex(0x3a3f9e), Color::FromHex(0x20245e)},
         {"TrailBubbles", "Bubble", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {1.0f, 1.4f};
-             s.StartSize = {0.14f, 0.36f};
+             s.StartSize = {0.2f, 0.44f};
              s.StartSpeed = {0.2f, 0.5f};
              s.ShapeRadius = 0.15f;
-             s.StartColor = Color(0.75f, 0.95f, 1.0f, 0.95f);
+             s.StartColor = Color(0.8f, 0.97f, 1.0f, 1.0f);
              s.GravityModifier = -0.06f;
              s.RateOverDistance = 5.0f;
              s.ColorOverLifetime = Keys({{0.0f, Color::White()}, {0.8f, Color::White()}, {1.0f, Color(1, 1, 1, 0)}});
@@ -196,7 +195,7 @@ const std::vector<TrailStyle>& TrailStyles() {
         {"TrailSnowflakes", "Snowflake", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {1.0f, 1.3f};
-             s.StartSize = {0.2f, 0.34f};
+             s.StartSize = {0.28f, 0.42f};
              s.StartSpeed = {0.1f, 0.45f};
              s.ShapeRadius = 0.12f;
              s.StartColor = Color(0.96f, 0.99f, 1.0f, 1.0f);
@@ -208,7 +207,7 @@ const std::vector<TrailStyle>& TrailStyles() {
         {"TrailCandy", "Candy", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {0.8f, 1.0f};
-             s.StartSize = {0.22f, 0.3f};
+             s.StartSize = {0.28f, 0.36f};
              s.StartSpeed = {0.0f, 0.3f};
              s.GravityModifier = 0.08f;
              s.RateOverDistance = 6.0f;
@@ -216,13 +215,13 @@ const std::vector<TrailStyle>& TrailStyles() {
              s.SizeOverLifetime = Engine::Curve::Linear(0.0f, 1.0f, 1.0f, 0.6f);
          },
          Color::FromHex(0x8fe3c0), Color::FromHex(0x45b88f)},
-        {"TrailStars", "Star", Engine::Shading::Additive,
+        {"TrailStars", "Star", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
              s.StartLifetime = {0.6f, 0.9f};
-             s.StartSize = {0.24f, 0.34f};
+             s.StartSize = {0.32f, 0.44f};
              s.StartSpeed = {0.2f, 0.55f};
              s.ShapeRadius = 0.1f;
-             s.StartColor = Color(1.0f, 0.86f, 0.3f, 1.0f);
+             s.StartColor = Color(1.0f, 0.82f, 0.1f, 1.0f);
              s.GravityModifier = 0.05f;
              s.RateOverDistance = 6.0f;
              s.ColorOverLifetime = Keys({{0.0f, Color::White()}, {0.6f, Color(1.0f, 0.8f, 0.4f, 0.9f)}, {1.0f, Color(1.0f, 0.4f, 0.1f, 0.0f)}});
@@ -264,16 +263,17 @@ void PaintCar(IconCanvas& canvas, const glm::vec2& at, const glm::vec2& heading,
         for (const glm::vec2& p : local) corners.push_back(at + f * (p.y * length) + r * (p.x * length));
         return corners;
     };
-    const float w = 0.3f;
+    const float w = 0.32f;
+    const Color tyre = Color::FromHex(0x24262c);
     for (float side : {-1.0f, 1.0f})
-        for (float z : {-0.3f, 0.28f}) {
+        for (float z : {-0.28f, 0.26f}) {
             const glm::vec2 c = at + f * (z * length) + r * (side * w * length);
-            canvas.Line(c - f * (0.1f * length), c + f * (0.1f * length), 0.12f * length, Color::FromHex(0x24262c));
+            canvas.Line(c - f * (0.09f * length), c + f * (0.09f * length), 0.13f * length, tyre);
         }
-    canvas.Polygon(shape({{-w, -0.46f}, {w, -0.46f}, {w, 0.36f}, {w * 0.7f, 0.5f}, {-w * 0.7f, 0.5f}, {-w, 0.36f}}),
-                   Color::FromHex(0xf7f8fb));
-    canvas.Polygon(shape({{-w * 0.72f, 0.08f}, {w * 0.72f, 0.08f}, {w * 0.6f, 0.24f}, {-w * 0.6f, 0.24f}}), Color::FromHex(0x26364f));
-    canvas.Polygon(shape({{-w * 0.72f, -0.3f}, {w * 0.72f, -0.3f}, {w * 0.66f, -0.2f}, {-w * 0.66f, -0.2f}}), Color::FromHex(0x26364f));
+    canvas.Polygon(shape({{-w, -0.48f}, {w, -0.48f}, {w, 0.34f}, {w * 0.75f, 0.5f}, {-w * 0.75f, 0.5f}, {-w, 0.34f}}),
+                   Color::FromHex(0xe53935));
+    canvas.Polygon(shape({{-w * 0.78f, -0.3f}, {w * 0.78f, -0.3f}, {w * 0.7f, 0.2f}, {-w * 0.7f, 0.2f}}), Color::FromHex(0x26364f));
+    canvas.Polygon(shape({{-w * 0.66f, -0.2f}, {w * 0.66f, -0.2f}, {w * 0.62f, 0.08f}, {-w * 0.62f, 0.08f}}), Color::FromHex(0xf7f8fb));
 }
 
 }  // namespace
@@ -314,13 +314,13 @@ std::shared_ptr<Engine::Texture> PaintTrailIcon(std::string_view trailName, int 
     // The car drives a gentle S from the bottom left to the top right; the trail's particles lie
     // behind it, older the further back, as the renderer would show them a moment later.
     const auto path = [&](float t) {
-        const float x = 0.14f + 0.62f * t;
-        const float y = 0.8f - 0.58f * t + 0.09f * std::sin(t * Engine::Mathf::Pi * 2.0f);
+        const float x = 0.16f + 0.5f * t;
+        const float y = 0.84f - 0.5f * t + 0.07f * std::sin(t * Engine::Mathf::Pi * 2.0f);
         return glm::vec2(x, y) * px;
     };
     const std::shared_ptr<Engine::Texture> shape = ParticleShape(style->shape.empty() ? "Puff" : style->shape);
     const IconCanvas::Blend blend = style->shading == Engine::Shading::Additive ? IconCanvas::Blend::Add : IconCanvas::Blend::Over;
-    const float unitPixels = px * 0.2f;
+    const float unitPixels = px * 0.28f;
     const float lifetime = 0.5f * (s.StartLifetime.Min + s.StartLifetime.Max);
     std::mt19937 random(static_cast<unsigned>(std::hash<std::string_view>{}(trailName) & 0xffffffffu));
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -339,7 +339,9 @@ std::shared_ptr<Engine::Texture> PaintTrailIcon(std::string_view trailName, int 
         if (!s.ColorOverLifetime.Empty()) color = color * s.ColorOverLifetime.Evaluate(age01);
         canvas.Stamp(*shape, at, startSize * grow * unitPixels * 1.6f, color, blend);
     }
-    PaintCar(canvas, path(1.0f) + glm::vec2(0.06f, -0.06f) * px, path(1.0f) - path(0.96f), px * 0.24f);
+    const glm::vec2 heading = glm::normalize(path(1.0f) - path(0.8f));
+    const float carLength = px * 0.3f;
+    PaintCar(canvas, path(1.0f) + heading * (carLength * 0.45f), heading, carLength);
     return canvas.ToTexture(std::string(trailName) + "Icon");
 }
 

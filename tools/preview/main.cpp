@@ -3,6 +3,7 @@
 // PNG; or lays every sprite out on one sheet. For looking at the art up close while making it.
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteLibrary.h"
@@ -31,6 +33,7 @@
 #include "game/content/Content.h"
 #include "game/core/Car.h"
 #include "game/core/CarView.h"
+#include "game/core/bonuses/Rocket.h"
 #include "game/core/bonuses/RocketLauncher.h"
 
 namespace {
@@ -49,6 +52,7 @@ struct Options {
     std::string scenery;
     std::string effect;
     bool sprites = false;
+    bool closeUps = false;
     float yawDegrees = 35.0f;
 };
 
@@ -179,6 +183,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scenery", options.scenery, "the field over a scenery, from the match camera");
     cli.add_option("--effect", options.effect, "an effect, --frames after it started");
     cli.add_flag("--sprites", options.sprites, "every sprite on one sheet");
+    cli.add_flag("--close-ups", options.closeUps, "a close look at every skin, on one sheet (--width, --height per skin)");
     CLI11_PARSE(cli, argc, argv);
 
     Engine::Application app;
@@ -204,10 +209,10 @@ int main(int argc, char** argv) {
         Configuration::GameConfigLoader::LoadFile(std::filesystem::path(QUORVANE_ASSET_DIR) / "game_config.json", Content::CheckSkin);
 
     Engine::Application::RegisterScene("Preview", [&](Engine::Scene& scene) {
-        if (!options.car.empty()) {
+        if (!options.car.empty() && !options.boosters) {
             AddTiles(scene, {0, 0, 0}, 4, 4);
             Spawn(scene, options.car, {0, 0, 0}, options.yawDegrees);
-            AddView(scene, {1.6f, 1.5f, 2.6f}, {0.0f, 0.45f, 0.0f}, 40.0f);
+            AddView(scene, {2.0f, 1.7f, 3.1f}, {0.0f, 0.42f, 0.0f}, 40.0f);
         } else if (options.skins) {
             const auto skins = SkinList();
             AddTiles(scene, {0, 0, 0.5f}, 7, 9);
@@ -230,6 +235,7 @@ int main(int argc, char** argv) {
             car.Setup(config, true, skin, nullptr);
             auto& container = scene.CreateObject("Cars");
             car.AddRocketBooster(std::make_unique<Core::Bonuses::RocketLauncher>(config, car, true, container.GetTransform()));
+            std::printf("car parts drawn: %zu\n", car.GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>().size());
             AddView(scene, {2.2f, 2.3f, 3.4f}, {0.0f, 0.45f, 0.0f}, 42.0f);
         } else if (!options.scenery.empty()) {
             const float h = config.FieldHeight();
@@ -241,9 +247,33 @@ int main(int argc, char** argv) {
         } else if (!options.effect.empty()) {
             AddTiles(scene, {0, 0, 0}, 5, 5);
             AddView(scene, {0.0f, 3.5f, -7.0f}, {0.0f, 1.2f, 0.0f}, 50.0f);
-            Spawn(scene, options.effect, {0, 0.1f, 0});
+            if (options.effect == "RocketHit" || options.effect == "AirExplosion") {
+                auto& rocket = *Spawn(scene, "Rocket", {0, 1.0f, 0}, 90.0f).GetComponent<Core::Bonuses::Rocket>();
+                (options.effect == "RocketHit" ? rocket.hitVFX : rocket.outsideExplosionVFX)->Play();
+            } else {
+                Spawn(scene, options.effect, {0, 0.1f, 0});
+            }
         }
     });
+    if (options.closeUps) {
+        const auto skins = SkinList();
+        constexpr int Columns = 4;
+        const int rows = static_cast<int>((skins.size() + Columns - 1) / Columns);
+        Engine::RgbaImage sheet(options.width * Columns, options.height * rows);
+        for (std::size_t i = 0; i < skins.size(); ++i) {
+            options.car = skins[i];
+            app.LoadScene("Preview");
+            for (int f = 0; f < 3; ++f) app.RunFrame();
+            platform->CaptureNextFrame();
+            app.RunFrame();
+            const Engine::RgbaImage& shot = platform->CapturedFrame();
+            const int ox = static_cast<int>(i % Columns) * options.width, oy = static_cast<int>(i / Columns) * options.height;
+            for (int y = 0; y < shot.Height && y < options.height; ++y)
+                std::copy_n(&shot.Pixels[static_cast<std::size_t>(y) * shot.Width * 4], std::min(shot.Width, options.width) * 4,
+                            &sheet.Pixels[(static_cast<std::size_t>(oy + y) * sheet.Width + ox) * 4]);
+        }
+        return sheet.SavePng(options.out) ? 0 : 1;
+    }
     app.LoadScene("Preview");
     for (int i = 0; i < options.frames; ++i) app.RunFrame();
     platform->RequestScreenshot(options.out);
