@@ -230,8 +230,10 @@ void ContactReports::TellSide(Collider& receiver, Rigidbody* receiverBody, const
     }
 }
 
-std::vector<ContactReports::Exit> ContactReports::TakePairsOf(const Collider& collider) {
-    std::vector<Exit> taken;
+std::vector<ContactReports::Exit>& ContactReports::TakePairsOf(const Collider& collider) {
+    if (exitListsLent == exitLists.size()) exitLists.push_back(std::make_unique<std::vector<Exit>>());
+    std::vector<Exit>& taken = *exitLists[exitListsLent++];
+    taken.clear();
     const ObjectHandle h = collider.Handle();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < touching.size(); ++i) {
@@ -258,8 +260,10 @@ std::vector<ContactReports::Exit> ContactReports::TakePairsOf(const Collider& co
     return taken;
 }
 
-void ContactReports::Tell(const std::vector<Exit>& taken) {
-    for (const Exit& e : taken) {
+void ContactReports::Tell(std::vector<Exit>& taken) {
+    // By index: the list stays put while handlers run (nested leaves use lists further on).
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const Exit e = taken[i];
         auto* low = static_cast<Collider*>(Object::Resolve(e.low));
         auto* high = static_cast<Collider*>(Object::Resolve(e.high));
         if (!low || !high) continue;
@@ -270,6 +274,8 @@ void ContactReports::Tell(const std::vector<Exit>& taken) {
         if (e.tellLow) TellSide(*low, e.lowBody.Get(), p, true, false);
         if (e.tellHigh) TellSide(*high, e.highBody.Get(), p, false, false);
     }
+    taken.clear();
+    if (exitListsLent > 0) --exitListsLent;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,10 +42,13 @@ public:
         bool tellLow = false, tellHigh = false;
     };
     /// Takes out the pairs of a collider that leaves the world (before it is detached from its
-    /// body); the trigger pairs among them come back as exits for `Tell`.
-    std::vector<Exit> TakePairsOf(const Collider& collider);
-    /// Reports exits taken by TakePairsOf, once the collider has left.
-    void Tell(const std::vector<Exit>& exits);
+    /// body); the trigger pairs among them come back as exits for `Tell`, in a list lent until
+    /// then (lists are reused, so leaving allocates nothing once they have grown). Every call
+    /// must be followed by `Tell` of its list, innermost first (a handler told of an exit may
+    /// take another collider out).
+    std::vector<Exit>& TakePairsOf(const Collider& collider);
+    /// Reports exits taken by TakePairsOf, once the collider has left, and gives the list back.
+    void Tell(std::vector<Exit>& exits);
 
     int TouchingCount() const { return static_cast<int>(touching.size()); }
 
@@ -78,6 +82,9 @@ private:
     std::vector<Pair> merged;
     std::vector<Pair> enters;
     std::vector<Pair> exits;
+    /// Lists lent by TakePairsOf, one per level of nesting.
+    std::vector<std::unique_ptr<std::vector<Exit>>> exitLists;
+    std::size_t exitListsLent = 0;
 };
 
 } // namespace Engine

@@ -110,7 +110,7 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     // Exits are taken while the collider still knows its body, and told once it has left, so that
     // whatever the handlers do finds the world without it.
-    std::vector<ContactReports::Exit> exits = reports->TakePairsOf(c);
+    std::vector<ContactReports::Exit>& exits = reports->TakePairsOf(c);
     Unplace(c);
     c.GetTransform().RemoveListener(&c);
     c.world = nullptr;
@@ -118,19 +118,33 @@ void PhysicsWorld::Remove(Collider& c) {
     c.dirtyQueued = false;
     // The shape stays with the collider: entering the world again (a tile shown after hiding)
     // takes it as it is unless the scale changed.
-    if (!exits.empty()) reports->Tell(exits);
+    reports->Tell(exits);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
     rb.world = this;
     rb.GetTransform().AddListener(&rb);
-    // Colliders already in the world below this body now belong to it.
-    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>()) {
-        if (c->world != this || c->body == &rb || FindBody(*c) != &rb) continue;
-        Unplace(*c);
-        QueuePlace(*c);
+    // Colliders already in the world below this body now belong to it. Usually there are none (a
+    // tile's body is enabled before its collider), and then no list is made.
+    if (HasCollidersInWorld(rb.GetGameObject())) {
+        for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>()) {
+            if (c->world != this || c->body == &rb || FindBody(*c) != &rb) continue;
+            Unplace(*c);
+            QueuePlace(*c);
+        }
     }
     QueueRebuild(rb);
+}
+
+bool PhysicsWorld::HasCollidersInWorld(const GameObject& object) const {
+    if (!object.ActiveInHierarchy()) return false;
+    for (const auto& component : object.Components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (c && c->world == this) return true;
+    }
+    for (const Transform* child : object.GetTransform().Children())
+        if (HasCollidersInWorld(child->GetGameObject())) return true;
+    return false;
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -138,7 +152,9 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     Extract(rb);
     // Its colliders stay in the world (as static ones, or with a body further up) unless they
     // leave too, which their own OnDisable will say.
-    std::vector<Collider*> orphans = std::move(rb.colliders);
+    // The body keeps its lists' room for when it comes back (a tile shown again).
+    std::vector<Collider*>& orphans = orphanScratch;
+    orphans.assign(rb.colliders.begin(), rb.colliders.end());
     orphans.insert(orphans.end(), rb.triggers.begin(), rb.triggers.end());
     rb.colliders.clear();
     rb.triggers.clear();
@@ -151,6 +167,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         c->body = nullptr;
         QueuePlace(*c);
     }
+    orphans.clear();
     rb.body->setCollisionShape(nullptr);
     rb.compound.reset();
     rb.world = nullptr;

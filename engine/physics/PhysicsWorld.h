@@ -21,6 +21,7 @@ namespace Engine {
 
 class Collider;
 class ContactReports;
+class GameObject;
 class Rigidbody;
 class ShapeCache;
 
@@ -117,6 +118,8 @@ private:
     void Remove(Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
+    /// A collider of the object or below it is in this world.
+    bool HasCollidersInWorld(const GameObject& object) const;
     void MarkMoved(Collider& collider);
     void MarkMoved(Rigidbody& body);
 
@@ -191,6 +194,8 @@ private:
     std::vector<btCollisionObject*> residents;
     std::vector<btCollisionObject*> wanted;
     std::vector<std::pair<std::uint64_t, btCollisionObject*>> wantedOrder;
+    /// Room reused by Remove(Rigidbody&).
+    std::vector<Collider*> orphanScratch;
     int dormantCount = 0;
     int restInserts = 0;
 };
