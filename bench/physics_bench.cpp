@@ -5,10 +5,13 @@
 // so the difference is what the engine layer costs. Also: the bare step with every tile kept awake
 // and with every body's bounds refreshed, and the cost of a ray query.
 //
+// The tile cycle: the same field while tiles sink, hide, come back and rise as in a match, with
+// six floor probes a step, counting every heap allocation (global new, and Bullet's own allocator).
+//
 // Wall time: the Google Benchmark runs (each reports the median step as `median_us`).
 // Instructions: `physics_bench --count <variant> <N> <steps>` runs that many steps (or rays) with
 // callgrind collecting only inside them; variants engine, engine-awake, bare, static, awake,
-// bounds, ray. See bench/README.md for the command.
+// bounds, ray, cycle. See bench/README.md for the command.
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,51 @@
 #include "engine/math/Rotation.h"
 
 using namespace Engine;
+
+// ---- Counting heap allocations: every form of global new, and Bullet's allocator. ----
+
+namespace {
+std::uint64_t heapAllocations = 0;
+std::uint64_t bulletAllocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+    ++heapAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* CountedAllocateAligned(std::size_t size, std::align_val_t alignment) {
+    ++heapAllocations;
+    const auto a = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* BulletAllocate(std::size_t size) {
+    ++bulletAllocations;
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void* operator new[](std::size_t size) { return CountedAllocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++heapAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++heapAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAllocateAligned(size, alignment); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -134,6 +183,7 @@ struct EngineField {
             body.SetIsKinematic(true);
             body.SetSleepingAllowed(tilesSleep);
             tile.AddComponent<ConvexHullCollider>().SetPoints(points);
+            tiles.push_back(&tile);
         }
         for (int i = 0; i < CarCount; ++i) {
             GameObject& car = scene.CreateObject("car");
@@ -157,6 +207,61 @@ struct EngineField {
 
     Scene scene{"bench"};
     std::vector<Rigidbody*> cars;
+    std::vector<GameObject*> tiles;
+};
+
+/// Tiles going through the match's cycle: each sinks for SinkSteps, hides for HiddenSteps, comes
+/// back where it vanished and rises for as long as it sank, then rests again. TilesPerStep new
+/// tiles start each step, spread over the field; six floor probes per step, as the bots make.
+struct TileCycle {
+    static constexpr int SinkSteps = 20;
+    static constexpr int HiddenSteps = 25;
+    static constexpr int TilesPerStep = 4;
+    static constexpr float SinkMetresPerStep = 0.05f;
+    static constexpr int ProbesPerStep = 6;
+
+    explicit TileCycle(int n) : field(n), ages(field.tiles.size(), -1) {}
+
+    void Step() {
+        const int count = static_cast<int>(field.tiles.size());
+        for (int k = 0; k < TilesPerStep; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const auto i = static_cast<std::size_t>((seed >> 8) % static_cast<std::uint32_t>(count));
+            if (ages[i] < 0) ages[i] = 0;
+        }
+        for (std::size_t i = 0; i < ages.size(); ++i) {
+            if (ages[i] < 0) continue;
+            GameObject& tile = *field.tiles[i];
+            Transform& t = tile.GetTransform();
+            const int age = ages[i]++;
+            glm::vec3 p = t.Position();
+            if (age < SinkSteps) {
+                p.y -= SinkMetresPerStep;
+                t.SetPosition(p);
+            } else if (age == SinkSteps) {
+                tile.SetActive(false);
+            } else if (age == SinkSteps + HiddenSteps) {
+                tile.SetActive(true);
+            } else if (age > SinkSteps + HiddenSteps) {
+                p.y += SinkMetresPerStep;
+                t.SetPosition(p);
+                if (age == 2 * SinkSteps + HiddenSteps) ages[i] = -1;
+            }
+        }
+        field.Step();
+        PhysicsWorld& world = field.scene.System<PhysicsWorld>();
+        for (int k = 0; k < ProbesPerStep; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            const auto i = static_cast<std::size_t>((seed >> 8) % static_cast<std::uint32_t>(count));
+            const glm::vec3 above = field.tiles[i]->GetTransform().Position() + glm::vec3(0.3f, TileHeight / 2 + 0.8f, 0.2f);
+            hits += world.Raycast(above, {0, -1, 0}, 2.0f).has_value();
+        }
+    }
+
+    EngineField field;
+    std::vector<int> ages;
+    std::uint32_t seed = 777;
+    std::uint64_t hits = 0;
 };
 
 // ---- Bare Bullet, the same bodies ----
@@ -352,6 +457,37 @@ void BM_BareStepAllBoundsRefreshed(benchmark::State& state) {
 }
 BENCHMARK(BM_BareStepAllBoundsRefreshed)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+/// Steps of the cycling field, each with its probes: median and mean (a periodic rebuild shows in
+/// the mean, not the median), and heap allocations per step once the cycle runs.
+void BM_TileCycle(benchmark::State& state) {
+    TileCycle cycle(static_cast<int>(state.range(0)));
+    // Long enough for every kind of step to have happened and every list to have grown.
+    for (int i = 0; i < 4 * WarmUpSteps; ++i) cycle.Step();
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    double total = 0.0;
+    std::int64_t steps = 0;
+    const std::uint64_t heapBefore = heapAllocations, bulletBefore = bulletAllocations;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        cycle.Step();
+        const auto end = std::chrono::steady_clock::now();
+        const double us = std::chrono::duration<double, std::micro>(end - start).count();
+        total += us;
+        ++steps;
+        if (micros.size() < micros.capacity()) micros.push_back(us);
+    }
+    std::sort(micros.begin(), micros.end());
+    const double perStep = steps > 0 ? 1.0 / static_cast<double>(steps) : 0.0;
+    state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+    state.counters["mean_us"] = total * perStep;
+    state.counters["max_us"] = micros.empty() ? 0.0 : micros.back();
+    state.counters["new_per_step"] = static_cast<double>(heapAllocations - heapBefore) * perStep;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(bulletAllocations - bulletBefore) * perStep;
+    state.counters["tiles"] = static_cast<double>(state.range(0) * state.range(0));
+}
+BENCHMARK(BM_TileCycle)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 /// A bot's floor probe: 2 m straight down from just above the tile tops, anywhere on the field.
 void BM_Raycast(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -393,6 +529,8 @@ int CountSteps(Field& field, int steps) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before Bullet allocates anything, so every block it frees went through the same pair.
+    btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
     if (argc == 5 && std::strcmp(argv[1], "--count") == 0) {
         const std::string variant = argv[2];
         const int n = std::atoi(argv[3]);
@@ -422,6 +560,10 @@ int main(int argc, char** argv) {
             CALLGRIND_DUMP_STATS_AT("measured rays");
             std::printf("%d rays measured, %d hits\n", steps, hits);
             return 0;
+        }
+        if (variant == "cycle") {
+            TileCycle cycle(n);
+            return CountSteps(cycle, steps);
         }
         if (variant == "engine" || variant == "engine-awake") {
             EngineField field(n, variant == "engine");
