@@ -44,11 +44,13 @@ constexpr float BodyLength = 1.4f;
 constexpr glm::vec3 SensorSize{0.6f, 0.3f, 1.0f};
 constexpr float NamePlateHeight = 1.5f;
 
-/// A skin's two meshes, made once per run and shared by every car wearing the skin.
+/// A skin's meshes, made once per run and shared by every car wearing the skin: the whole model
+/// (body and top in one mesh, one draw per skin), and the body alone, whose box places the
+/// rocket launcher.
 struct SkinMeshes {
+    std::shared_ptr<Engine::Mesh> model;
     std::shared_ptr<Engine::Mesh> body;
-    std::shared_ptr<Engine::Mesh> top;
-    SkinModel model;
+    SkinModel parts;
 };
 
 const SkinMeshes* FindSkinMeshes(std::string_view name) {
@@ -59,8 +61,12 @@ const SkinMeshes* FindSkinMeshes(std::string_view name) {
     SkinMeshes meshes;
     const std::string key(name);
     meshes.body = ContentAssets::Mesh(key + "/Body", [&] { return model->Body.Build(key + "/Body"); });
-    meshes.top = ContentAssets::Mesh(key + "/Top", [&] { return model->Top.Build(key + "/Top"); });
-    meshes.model = std::move(*model);
+    meshes.model = ContentAssets::Mesh(key + "/Model", [&] {
+        MeshKit whole = model->Body;
+        whole.Add(model->Top);
+        return whole.Build(key + "/Model");
+    });
+    meshes.parts = std::move(*model);
     return &made.emplace(key, std::move(meshes)).first->second;
 }
 
@@ -79,10 +85,16 @@ Engine::GameObject& Empty(Engine::GameObject& parent, std::string name, const gl
 
 void BuildSkinObjects(Engine::GameObject& root, std::string_view name, const SkinMeshes& meshes) {
     auto& view = root.AddComponent<Core::CarView>();
-    const SkinModel& model = meshes.model;
-    // Only the body drops a blob: one soft shadow per car, sized by the body.
-    view.carBodyMesh = ContentAssets::AddModel(root, "Body", meshes.body, CarPaint());
-    ContentAssets::AddModel(root, "Top", meshes.top, CarPaint()).SetCastShadows(false);
+    const SkinModel& model = meshes.parts;
+    // The whole skin draws in one call and drops the car's one blob.
+    ContentAssets::AddModel(root, "Model", meshes.model, CarPaint());
+    // The body below the belt line is the car view's body mesh: its box puts the rocket launcher
+    // on the bonnet, not up at the roof. It is drawn as part of the model above, so its own
+    // renderer stays off.
+    Engine::MeshRenderer& body = ContentAssets::AddModel(root, "Body", meshes.body, CarPaint());
+    body.SetCastShadows(false);
+    body.SetEnabled(false);
+    view.carBodyMesh = body;
 
     // All wheels share one mesh and batch together; the skin's material tints the hubs.
     const auto hub = ContentAssets::Material(std::string(name) + "/Wheel", model.Hub);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -135,9 +136,20 @@ struct SceneryKit {
     }
 };
 
+/// A level block's light and air, as its `Atmosphere` will give them to the scene.
+struct Air {
+    Color ambient{0.5f, 0.53f, 0.62f, 1.0f};
+    Color fogColor{0.8f, 0.9f, 1.0f, 1.0f};
+    float fogStartDistance = 45.0f;
+    float fogEndDistance = 150.0f;
+    Color skyZenith{0.34f, 0.66f, 0.96f, 1.0f};
+    Color sunColor{1.0f, 0.97f, 0.9f, 1.0f};
+    float sunIntensity = 1.0f;
+};
+
 // ---- The four level blocks ----
 
-void Meadow(SceneryKit& k, Atmosphere& air) {
+void Meadow(SceneryKit& k, Air& air) {
     k.Ground(Hex(0x5aa845), 0.06f, Hex(0x4d8f62), 14.0f);
     k.Patch(k.solid, {-18.0f, 0.0f, 9.0f}, 6.0f, Hex(0x4fc3f7), 11);
     k.Patch(k.solid, {-18.0f, 0.01f, 9.0f}, 4.0f, Hex(0x81d4fa), 9);
@@ -166,7 +178,7 @@ void Meadow(SceneryKit& k, Atmosphere& air) {
     air.sunColor = {1.0f, 0.97f, 0.9f, 1.0f};
 }
 
-void Desert(SceneryKit& k, Atmosphere& air) {
+void Desert(SceneryKit& k, Air& air) {
     k.Ground(Hex(0xd9ad68), 0.05f, Hex(0xc98c55), 10.0f);
     const Color sand = Hex(0xe0b874);
     for (int i = 0; i < 12; ++i) {
@@ -209,7 +221,7 @@ void Desert(SceneryKit& k, Atmosphere& air) {
     air.sunColor = {1.0f, 0.93f, 0.8f, 1.0f};
 }
 
-void Winter(SceneryKit& k, Atmosphere& air) {
+void Winter(SceneryKit& k, Air& air) {
     k.Ground(Hex(0xd6e4f2), 0.035f, Hex(0xc5d6ea), 18.0f);
     k.Patch(k.solid, {16.0f, 0.0f, 14.0f}, 8.0f, Hex(0xa9def9), 12);
     k.Patch(k.solid, {16.0f, 0.01f, 14.0f}, 5.5f, Hex(0xc6ecfc), 10);
@@ -244,7 +256,7 @@ void Winter(SceneryKit& k, Atmosphere& air) {
     air.sunColor = {0.95f, 0.97f, 1.0f, 1.0f};
 }
 
-void Volcano(SceneryKit& k, Atmosphere& air) {
+void Volcano(SceneryKit& k, Air& air) {
     k.Ground(Hex(0x5a4640), 0.07f, Hex(0x3f302e), 16.0f);
     const Color lava = Hex(0xff7a1a);
     // Lava pools and the cooling crust around them.
@@ -315,7 +327,7 @@ Engine::ParticleSettings Embers() {
 struct SceneryStyle {
     std::string_view name;
     unsigned seed;
-    std::function<void(SceneryKit&, Atmosphere&)> build;
+    std::function<void(SceneryKit&, Air&)> build;
 };
 
 const std::vector<SceneryStyle>& Styles() {
@@ -328,26 +340,45 @@ const std::vector<SceneryStyle>& Styles() {
     return styles;
 }
 
-void BuildScenery(Engine::GameObject& root, const SceneryStyle& style) {
-    auto& air = root.AddComponent<Atmosphere>();
+/// A scenery's meshes and air, made once per run: every instance (one per match set-up) shares them.
+struct SceneryLook {
+    std::shared_ptr<Engine::Mesh> land;
+    std::shared_ptr<Engine::Mesh> glow;
+    Air air;
+};
+
+const SceneryLook& LookOf(const SceneryStyle& style) {
+    static std::map<std::string, SceneryLook, std::less<>> made;
+    if (auto found = made.find(style.name); found != made.end()) return found->second;
+    SceneryLook look;
     SceneryKit kit(style.seed);
-    style.build(kit, air);
+    style.build(kit, look.air);
+    const std::string name(style.name);
+    look.land = kit.solid.Build(name + "/Land");
+    if (kit.glow.TriangleCount() > 0) look.glow = kit.glow.Build(name + "/Glow");
+    return made.emplace(name, std::move(look)).first->second;
+}
+
+void BuildScenery(Engine::GameObject& root, const SceneryStyle& style) {
+    const SceneryLook& look = LookOf(style);
+    auto& air = root.AddComponent<Atmosphere>();
+    air.ambient = look.air.ambient;
+    air.fogColor = look.air.fogColor;
+    air.fogStartDistance = look.air.fogStartDistance;
+    air.fogEndDistance = look.air.fogEndDistance;
+    air.skyZenith = look.air.skyZenith;
+    air.sunColor = look.air.sunColor;
+    air.sunIntensity = look.air.sunIntensity;
     air.Apply();
 
     // The ground far below the field: touching it puts a car out.
     Engine::GameObject& ground = root.GetScene().CreateObject("Ground", &root.GetTransform());
     ground.SetLayer(GroundLayer);
     ground.AddComponent<Engine::PlaneCollider>();
-
-    const std::string name(style.name);
-    // The meshes depend on the seed alone, so every instance of the scenery shares them.
-    const auto solid = ContentAssets::Mesh(name + "/Land", [&] { return kit.solid.Build(name + "/Land"); });
-    ContentAssets::AddModel(ground, "Land", solid, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
-    if (kit.glow.TriangleCount() > 0) {
-        const auto glow = ContentAssets::Mesh(name + "/Glow", [&] { return kit.glow.Build(name + "/Glow"); });
-        ContentAssets::AddModel(ground, "Glow", glow, ContentAssets::Material("VertexGlow", Color::White(), Engine::Shading::Unlit))
+    ContentAssets::AddModel(ground, "Land", look.land, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
+    if (look.glow)
+        ContentAssets::AddModel(ground, "Glow", look.glow, ContentAssets::Material("VertexGlow", Color::White(), Engine::Shading::Unlit))
             .SetCastShadows(false);
-    }
     if (style.name == "SceneryVolcano") {
         auto& embers = ContentAssets::AddParticles(root, "Embers", Embers(),
                                                    ContentAssets::Material("Embers", Color::White(), Engine::Shading::Additive,

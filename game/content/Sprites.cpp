@@ -131,9 +131,9 @@ std::shared_ptr<Engine::Texture> PaintLevelIcon(std::string_view scenery, int si
 }
 
 void RegisterSprites() {
-    const auto add = [](const std::string& name, auto&& paint) {
-        if (Engine::SpriteLibrary::Find(name)) return;
-        if (auto sprite = paint()) Engine::SpriteLibrary::Register(name, std::move(sprite));
+    // Painted when first shown: start-up pays for none of them.
+    const auto add = [](const std::string& name, Engine::SpriteLibrary::Maker paint) {
+        if (!Engine::SpriteLibrary::Has(name)) Engine::SpriteLibrary::Register(name, std::move(paint));
     };
     for (std::string_view trail : TrailNames())
         add(std::string(trail) + "Icon", [trail] { return PaintTrailIcon(trail); });

@@ -169,8 +169,8 @@ const std::vector<TrailStyle>& TrailStyles() {
          Color::FromHex(0xf2b26b), Color::FromHex(0xd9844a)},
         {"TrailSparkle", "Sparkle", Engine::Shading::Transparent,
          [](Engine::ParticleSettings& s) {
-             s.StartLifetime = {0.5f, 0.8f};
-             s.StartSize = {0.28f, 0.42f};
+             s.StartLifetime = {0.6f, 0.9f};
+             s.StartSize = {0.4f, 0.56f};
              s.StartSpeed = {0.3f, 0.9f};
              s.ShapeRadius = 0.15f;
              s.StartColor = Color(1.0f, 0.45f, 0.9f, 1.0f);

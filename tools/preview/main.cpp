@@ -53,7 +53,7 @@ struct Options {
     std::string effect;
     bool sprites = false;
     bool closeUps = false;
-    float yawDegrees = 35.0f;
+    float yawDegrees = -5.0f;
 };
 
 /// Camera at `eye` looking at `target`, a sun, a soft sky.
@@ -212,16 +212,16 @@ int main(int argc, char** argv) {
         if (!options.car.empty() && !options.boosters) {
             AddTiles(scene, {0, 0, 0}, 4, 4);
             Spawn(scene, options.car, {0, 0, 0}, options.yawDegrees);
-            AddView(scene, {2.0f, 1.7f, 3.1f}, {0.0f, 0.42f, 0.0f}, 40.0f);
+            AddView(scene, {1.7f, 1.45f, 2.6f}, {0.0f, 0.45f, 0.0f}, 40.0f);
         } else if (options.skins) {
             const auto skins = SkinList();
             AddTiles(scene, {0, 0, 0.5f}, 7, 9);
             for (std::size_t i = 0; i < skins.size(); ++i) {
                 const float x = (static_cast<float>(i % 4) - 1.5f) * 2.3f;
                 const float z = (1.0f - static_cast<float>(i / 4)) * 2.5f;
-                Spawn(scene, skins[i], {x, 0, z}, 30.0f);
+                Spawn(scene, skins[i], {x, 0, z}, -25.0f);
             }
-            AddView(scene, {2.0f, 7.5f, -9.0f}, {0.0f, 0.2f, 0.2f}, 42.0f);
+            AddView(scene, {-1.5f, 7.0f, 9.5f}, {0.0f, 0.2f, -0.2f}, 42.0f);
         } else if (options.trails) {
             const auto trails = TrailList();
             for (std::size_t i = 0; i < trails.size(); ++i)

@@ -164,11 +164,11 @@ TEST(ContentTest, EverySceneryHasTheGroundFarBelowTheField) {
     }
 }
 
-/// Triangles a made skin draws: every renderer under it.
+/// Triangles a made skin draws: every renderer under it that is on.
 std::size_t TrianglesOf(Engine::GameObject& made) {
     std::size_t triangles = 0;
     for (auto* renderer : made.GetComponentsInChildren<Engine::MeshRenderer>())
-        if (renderer->GetMesh()) triangles += renderer->GetMesh()->TriangleCount();
+        if (renderer->GetMesh() && renderer->IsVisible()) triangles += renderer->GetMesh()->TriangleCount();
     return triangles;
 }
 
@@ -202,9 +202,16 @@ TEST(ContentTest, EverySkinSteersApartFromSpinningLooksItsOwnAndStaysInItsBudget
             EXPECT_NEAR(wheel->WorldBounds().Min.y, 0.0f, 0.02f);
         }
         EXPECT_LE(TrianglesOf(made), 1500u);
-        // The body drops the car's one blob; nothing else of the skin does.
+        // One drawn renderer drops the car's one blob; the wheels do not.
+        int casters = 0;
         for (auto* renderer : made.GetComponentsInChildren<Engine::MeshRenderer>())
-            EXPECT_EQ(renderer->CastShadows(), renderer == view->CarBodyMesh());
+            if (renderer->IsVisible() && renderer->CastShadows()) ++casters;
+        EXPECT_EQ(casters, 1);
+        // The body's box (which places the launcher) ends below the roof: the launcher sits on the
+        // bonnet, not in the air.
+        const auto& body = view->CarBodyMesh()->GetMesh()->Bounds();
+        EXPECT_GT(body.Size().y, 0.2f);
+        EXPECT_LT(body.Max.y, 0.8f);
         // Shapes, not colours only: no two skins have the same geometry.
         const glm::vec3 size = view->CarBodyMesh()->GetMesh()->Bounds().Size();
         EXPECT_TRUE(shapes.emplace(TrianglesOf(made), size.x, size.y, size.z).second) << "looks like another skin";
