@@ -22,6 +22,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/gl/FontSet.h"
@@ -255,3 +256,96 @@ TEST(FontSetTest, NamesAreCutIntoRunsByWhichFontHasThem) {
 
 } // namespace
 } // namespace Engine
+
+namespace Engine {
+namespace {
+
+/// Where a world point lands in a captured picture (top row first), for the test camera.
+glm::vec2 PixelOf(const Camera& camera, const glm::vec3& point) {
+    const glm::vec4 clip = camera.ProjectionMatrix(1.0f) * camera.ViewMatrix() * glm::vec4(point, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * Size, (0.5f - ndc.y * 0.5f) * Size};
+}
+
+/// Mean brightness of the green (floor) pixels within `radius` pixels of `at`.
+float FloorBrightness(const RgbaImage& image, glm::vec2 at, float radius) {
+    float sum = 0.0f;
+    int count = 0;
+    for (int y = static_cast<int>(at.y - radius); y <= static_cast<int>(at.y + radius); ++y)
+        for (int x = static_cast<int>(at.x - radius); x <= static_cast<int>(at.x + radius); ++x) {
+            if (x < 0 || y < 0 || x >= Size || y >= Size) continue;
+            const Color c = image.At(x, y);
+            if (c.g < c.r || c.g < c.b) continue;  // the red caster, the sky
+            sum += c.r + c.g + c.b;
+            ++count;
+        }
+    return count > 0 ? sum / static_cast<float>(count) : -1.0f;
+}
+
+class GlShadowTest : public GlRendererTest {};
+
+TEST_F(GlShadowTest, ABlobDarkensTheFloorRightUnderItsCasterAlsoOnASunkTile) {
+    Camera* camera = nullptr;
+    std::vector<MeshRenderer*> tiles;
+    GameObject* caster = nullptr;
+    const RgbaImage& lit = Show([&](Scene& scene) {
+        camera = &AddCameraAndLight(scene);
+        // Straight down, so that the blob lies right under its caster.
+        scene.Find("Sun")->GetTransform().SetRotation(Rotation::Euler(90.0f, 0.0f, 0.0f));
+        AddField(scene, 12, &tiles);
+        caster = &scene.CreateObject("Caster");
+        caster->GetTransform().SetPosition({100.0f, 0.8f, 6.5f});
+        auto& body = caster->AddComponent<MeshRenderer>();
+        body.SetMesh(Mesh::Box({1.4f, 0.4f, 1.4f}));
+        body.SetSharedMaterial(std::make_shared<Material>("Caster", Color(0.9f, 0.1f, 0.1f)));
+    });
+    ASSERT_FALSE(lit.Empty());
+    // The tile nearest (1.2, 6.5): beside the caster, so the camera sees its floor.
+    MeshRenderer* under = tiles.front();
+    for (MeshRenderer* t : tiles)
+        if (glm::length(t->GetTransform().Position() - glm::vec3(1.2f, -0.25f, 6.5f)) <
+            glm::length(under->GetTransform().Position() - glm::vec3(1.2f, -0.25f, 6.5f)))
+            under = t;
+    const glm::vec3 floorPoint = under->GetTransform().Position() + glm::vec3(0.0f, 0.25f, 0.0f);
+    const float open = FloorBrightness(lit, PixelOf(*camera, floorPoint), 3.0f);
+    ASSERT_GT(open, 0.0f);
+
+    // The caster over the tile's edge: its floor darkens.
+    caster->GetTransform().SetPosition(floorPoint + glm::vec3(-0.6f, 0.8f, 0.0f));
+    const float shaded = FloorBrightness(Frame(), PixelOf(*camera, floorPoint), 3.0f);
+    EXPECT_LT(shaded, open * 0.9f) << "open " << open << ", under the caster " << shaded;
+
+    // The tile sinks (not so deep that its neighbours hide it): the blob follows it down.
+    under->GetTransform().SetPosition(under->GetTransform().Position() - glm::vec3(0.0f, 0.4f, 0.0f));
+    const glm::vec3 sunk = floorPoint - glm::vec3(0.0f, 0.4f, 0.0f);
+    caster->GetTransform().SetPosition({100.0f, 0.8f, 6.5f});
+    const float sunkOpen = FloorBrightness(Frame(), PixelOf(*camera, sunk), 2.0f);
+    caster->GetTransform().SetPosition(floorPoint + glm::vec3(-0.6f, 0.8f, 0.0f));
+    const float sunkShaded = FloorBrightness(Frame(), PixelOf(*camera, sunk), 2.0f);
+    ASSERT_GT(sunkOpen, 0.0f);
+    EXPECT_LT(sunkShaded, sunkOpen * 0.9f) << "open " << sunkOpen << ", under the caster " << sunkShaded;
+}
+
+TEST_F(GlRendererTest, ParticleSystemsDrawnAlikeShareOneDraw) {
+    std::vector<ParticleSystem*> systems;
+    Show([&](Scene& scene) {
+        AddCameraAndLight(scene);
+        for (int i = 0; i < 4; ++i) {
+            auto& object = scene.CreateObject("Sparks");
+            object.GetTransform().SetPosition({static_cast<float>(i) - 1.5f, 1.0f, 6.0f + static_cast<float>(i)});
+            auto& system = object.AddComponent<ParticleSystem>();
+            system.Settings().StartLifetime = {5.0f, 5.0f};
+            system.Settings().StartSpeed = {0.0f, 0.0f};
+            systems.push_back(&system);
+        }
+    });
+    for (ParticleSystem* system : systems) system->Emit(5);
+    Frame();
+    const RenderStats stats = platform->Renderer().Stats();
+    EXPECT_EQ(stats.Particles, 20);
+    // The sky, and one draw for all four systems (they share a look and no mesh is in the way).
+    EXPECT_EQ(stats.DrawCalls, 2);
+}
+
+}  // namespace
+}  // namespace Engine

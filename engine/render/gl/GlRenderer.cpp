@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,26 +44,45 @@ struct Frustum {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+/// Distance from `point` to the nearest point of `b` (0 inside it).
+float DistanceTo(const Bounds& b, const glm::vec3& point) {
+    const glm::vec3 nearest = glm::clamp(point, b.Min, b.Max);
+    return glm::length(point - nearest);
+}
+
+bool Overlaps(const Bounds& a, const Bounds& b) {
+    return a.Min.x <= b.Max.x && b.Min.x <= a.Max.x && a.Min.y <= b.Max.y && b.Min.y <= a.Max.y &&
+           a.Min.z <= b.Max.z && b.Min.z <= a.Max.z;
+}
+
 constexpr int TextRasterPixels = 64;
 
 } // namespace
 
 GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     fonts.Load();
+    const std::string tableVertex = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshVertex;
+    const std::string tableFragment = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshFragment;
     ready = meshProgram.Build("mesh", GlShaders::MeshVertex, GlShaders::MeshFragment) &&
+            tableProgram.Build("mesh (colour table)", tableVertex, tableFragment) &&
             skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
+            blobProgram.Build("blob", GlShaders::MeshVertex, GlShaders::BlobFragment) &&
             overlay.Ready();
     if (!ready) return;
-    const GLuint p = meshProgram.Id();
-    mesh = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
-            glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
-            glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
-            glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
-            glGetUniformLocation(p, "uFog"), glGetUniformLocation(p, "uShadowCount"),
-            glGetUniformLocation(p, "uShadows"), glGetUniformLocation(p, "uShadowShift")};
-    meshProgram.Use();
-    glUniform1i(mesh.texture, 0);
+    for (auto [program, uniforms] : {std::pair{&meshProgram, &mesh}, std::pair{&tableProgram, &table}}) {
+        const GLuint p = program->Id();
+        *uniforms = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
+                     glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
+                     glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
+                     glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
+                     glGetUniformLocation(p, "uFog")};
+        program->Use();
+        glUniform1i(uniforms->texture, 0);
+    }
+    const GLuint b = blobProgram.Id();
+    blob = {glGetUniformLocation(b, "uViewProjection"), glGetUniformLocation(b, "uCameraPosition"),
+            glGetUniformLocation(b, "uFog"), glGetUniformLocation(b, "uBlob"), glGetUniformLocation(b, "uShadowShift")};
     billboardProgram.Use();
     glUniform1i(billboardProgram.Uniform("uTexture"), 0);
 
@@ -139,33 +160,32 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
 
-    meshProgram.Use();
     SetMeshUniforms(camera, world, viewProjection);
     const Frustum frustum(viewProjection);
     const std::uint32_t mask = camera.CullingMask();
-    // Opaque first, then the sky where nothing opaque is (so each pixel is shaded once), then
-    // blended batches over them.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1 && camera.ClearFlags() == CameraClear::SolidColor) {
-            DrawSky(camera, world, viewProjection);
-            meshProgram.Use();
-            glEnable(GL_CULL_FACE);
-        }
-        for (const auto& batch : batches.All()) {
-            const bool transparent = batch->Mode == Shading::Transparent || batch->Mode == Shading::Additive;
-            if (transparent != (pass == 1)) continue;
-            if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
-            if (batch->Count() == 0 || !frustum.Sees(batch->WorldBounds)) continue;
-            if (pass == 1) {
-                glEnable(GL_BLEND);
-                glDepthMask(GL_FALSE);
-                if (batch->Mode == Shading::Additive)
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            DrawBatch(*batch);
-        }
+    // Opaque nearest first, so that what they hide is never shaded; then the blobs over them; then
+    // the sky where nothing opaque is (so each pixel is shaded once); then blended batches.
+    SortOpaque(camera);
+    for (const GlBatch* batch : opaqueOrder) {
+        if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
+        if (!frustum.Sees(batch->WorldBounds)) continue;
+        DrawBatch(*batch);
+    }
+    DrawShadows(viewProjection, width, height, mask);
+    if (camera.ClearFlags() == CameraClear::SolidColor) DrawSky(camera, world, viewProjection);
+    currentMesh = nullptr;
+    glEnable(GL_CULL_FACE);
+    for (const auto& batch : batches.All()) {
+        if (batch->Mode != Shading::Transparent && batch->Mode != Shading::Additive) continue;
+        if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
+        if (batch->Count() == 0 || !frustum.Sees(batch->WorldBounds)) continue;
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (batch->Mode == Shading::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatch(*batch);
     }
     glBindVertexArray(0);
 
@@ -202,6 +222,16 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const g
 }
 
 void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
+    tableProgram.Use();
+    SetMeshUniforms(table, camera, world, viewProjection);
+    meshProgram.Use();
+    SetMeshUniforms(mesh, camera, world, viewProjection);
+    currentMesh = &meshProgram;
+}
+
+void GlRenderer::SetMeshUniforms(const MeshUniforms& u, const Camera& camera, const RenderWorld& world,
+                                 const glm::mat4& viewProjection) {
+    const MeshUniforms& mesh = u;
     glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     const glm::vec3 eye = camera.GetTransform().Position();
     glUniform3fv(mesh.cameraPosition, 1, &eye[0]);
@@ -216,23 +246,108 @@ void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world,
     glUniform3fv(mesh.lightColor, 1, &lightColor[0]);
     glUniform3fv(mesh.ambient, 1, &Rgb(world.AmbientColor())[0]);
     glUniform3fv(mesh.fogColor, 1, &Rgb(world.FogColor())[0]);
-    if (world.FogEnabled())
-        glUniform2f(mesh.fog, world.FogStartDistance(), world.FogEndDistance());
-    else
-        glUniform2f(mesh.fog, 0.0f, 0.0f);
+    eyePosition = eye;
+    fogRange = world.FogEnabled() ? glm::vec2(world.FogStartDistance(), world.FogEndDistance()) : glm::vec2(0.0f);
+    glUniform2fv(mesh.fog, 1, &fogRange[0]);
     // Blobs lean away from the light, by the light's slope.
-    glm::vec2 shift(0.0f);
-    if (direction.y < -0.2f) shift = glm::vec2(direction.x, direction.z) / -direction.y;
-    glUniform2fv(mesh.shadowShift, 1, &shift[0]);
-    glUniform1i(mesh.shadowCount, static_cast<GLint>(shadowData.size()));
-    if (!shadowData.empty()) glUniform4fv(mesh.shadows, static_cast<GLsizei>(shadowData.size()), &shadowData[0][0]);
+    shadowShift = glm::vec2(0.0f);
+    if (direction.y < -0.2f) shadowShift = glm::vec2(direction.x, direction.z) / -direction.y;
+}
+
+void GlRenderer::SortOpaque(const Camera& camera) {
+    const glm::vec3 eye = camera.GetTransform().Position();
+    opaqueKeys.clear();
+    for (const auto& batch : batches.All()) {
+        if (batch->Mode == Shading::Transparent || batch->Mode == Shading::Additive || batch->Count() == 0) continue;
+        // The ground and whatever else spans the view goes last: nearly all of it lies behind the
+        // field and the cars, and the depth test then spares those pixels.
+        const glm::vec3 size = batch->WorldBounds.Size();
+        const float background = std::max(size.x, size.z) > BackgroundSizeMetres ? 1e6f : 0.0f;
+        opaqueKeys.emplace_back(background + DistanceTo(batch->WorldBounds, eye), batch.get());
+    }
+    std::stable_sort(opaqueKeys.begin(), opaqueKeys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    opaqueOrder.clear();
+    for (const auto& key : opaqueKeys) opaqueOrder.push_back(key.second);
+}
+
+void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int height, std::uint32_t mask) {
+    if (shadowData.empty()) return;
+    blobProgram.Use();
+    glUniformMatrix4fv(blob.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(blob.cameraPosition, 1, &eyePosition[0]);
+    glUniform2fv(blob.fog, 1, &fogRange[0]);
+    glUniform2fv(blob.shadowShift, 1, &shadowShift[0]);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    const glm::vec2 lean = glm::abs(shadowShift) * ShadowReach;
+    for (const glm::vec4& s : shadowData) {
+        // What the blob can darken: below its caster, within its radius, leaning with the light.
+        Bounds reach;
+        reach.Min = {s.x - s.z - lean.x, s.w - ShadowReach, s.y - s.z - lean.y};
+        reach.Max = {s.x + s.z + lean.x, s.w, s.y + s.z + lean.y};
+        glm::vec2 low(1e9f), high(-1e9f);
+        bool behind = false;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? reach.Max.x : reach.Min.x, (corner & 2) ? reach.Max.y : reach.Min.y,
+                              (corner & 4) ? reach.Max.z : reach.Min.z);
+            const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+            if (clip.w <= 1e-4f) {
+                behind = true;
+                break;
+            }
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            low = glm::min(low, ndc);
+            high = glm::max(high, ndc);
+        }
+        if (!behind) {
+            low = glm::max(low, glm::vec2(-1.0f));
+            high = glm::min(high, glm::vec2(1.0f));
+            if (low.x >= high.x || low.y >= high.y) continue;
+        } else {
+            low = glm::vec2(-1.0f);
+            high = glm::vec2(1.0f);
+        }
+        const int x0 = static_cast<int>(std::floor((low.x * 0.5f + 0.5f) * static_cast<float>(width)));
+        const int y0 = static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height)));
+        const int x1 = static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width)));
+        const int y1 = static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height)));
+        glScissor(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
+        glUniform4fv(blob.blob, 1, &s[0]);
+        for (const GlBatch* batch : opaqueOrder) {
+            if (batch->Mode != Shading::Lit) continue;
+            if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
+            // Blobs fall on the big things: the field and the ground, not on the cars' parts.
+            const glm::vec3 size = batch->InstanceBounds[0].Size();
+            const bool receives = batch->Count() > MaxShadowBatch || 0.5f * std::max(size.x, size.z) > MaxShadowRadius;
+            if (!receives || !Overlaps(batch->WorldBounds, reach)) continue;
+            const GlMesh* gl = meshes.Get(batch->MeshSource);
+            if (!gl) continue;
+            glBindVertexArray(batch->Vao);
+            // Blobs fall on what faces up; the sides of tiles are left alone.
+            glDrawElementsInstanced(GL_TRIANGLES, batch->CullSides ? gl->UpperIndexCount : gl->IndexCount,
+                                    GL_UNSIGNED_INT, nullptr, batch->Count());
+            ++stats.DrawCalls;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    currentMesh = nullptr;
 }
 
 void GlRenderer::CollectShadows(const RenderWorld& world) {
     shadowData.clear();
     shadowCandidates.clear();
+    shadowAccepted.clear();
     const Light* light = world.MainLight();
     if (!light || !light->Shadows()) return;
+    const Camera* main = world.MainCamera();
+    const glm::vec3 eye = main ? main->GetTransform().Position() : glm::vec3(0.0f);
     for (const auto& batch : batches.All()) {
         if (batch->Count() > MaxShadowBatch) continue;
         if (batch->Mode != Shading::Lit && batch->Mode != Shading::Unlit) continue;
@@ -242,22 +357,46 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
             const Bounds& b = batch->InstanceBounds[index];
             const glm::vec3 size = b.Size();
             const float radius = 0.5f * std::max(size.x, size.z) * 1.15f;
-            if (radius <= 0.0f) continue;
+            if (radius <= 0.0f || radius > MaxShadowRadius) continue;
             shadowCandidates.emplace_back(radius, glm::vec4(b.Center().x, b.Center().z, radius, b.Center().y));
         }
     }
+    // The biggest first; a part whose blob lies within a bigger one (a wheel under its car's
+    // body, a trunk under its crown) adds nothing.
     std::sort(shadowCandidates.begin(), shadowCandidates.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& candidate : shadowCandidates) {
+        const glm::vec4& c = candidate.second;
+        bool covered = false;
+        for (const auto& kept : shadowAccepted) {
+            const glm::vec4& k = kept.second;
+            if (glm::length(glm::vec2(c.x - k.x, c.y - k.y)) + c.z <= k.z * 1.3f && std::abs(c.w - k.w) < k.z) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered)
+            shadowAccepted.emplace_back(glm::length(glm::vec3(c.x, c.w, c.y) - eye), c);
+    }
+    // Those nearest the camera, where a blob is big enough to see.
+    std::sort(shadowAccepted.begin(), shadowAccepted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& kept : shadowAccepted) {
         if (static_cast<int>(shadowData.size()) == MaxShadows) break;
-        shadowData.push_back(candidate.second);
+        shadowData.push_back(kept.second);
     }
 }
 
 void GlRenderer::DrawBatch(const GlBatch& batch) {
     const GlMesh* gl = meshes.Get(batch.MeshSource);
     if (!gl) return;
-    glUniform1i(mesh.lit, batch.Mode == Shading::Lit ? 1 : 0);
+    const Texture* picture = batch.TextureSource.get();
+    const bool colorTable = !picture || (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
+    const GlProgram& program = colorTable ? tableProgram : meshProgram;
+    if (currentMesh != &program) {
+        program.Use();
+        currentMesh = &program;
+    }
+    glUniform1i((colorTable ? table : mesh).lit, batch.Mode == Shading::Lit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
     stats.Instances += batch.Count();
     if (batch.CullSides) {
@@ -336,9 +475,35 @@ void GlRenderer::CollectBillboards(const Camera& camera, const RenderWorld& worl
         billboardDraws.push_back(draw);
         ++stats.Labels;
     }
-    // Back to front, so that blended quads cover what is behind them.
-    std::sort(billboardDraws.begin(), billboardDraws.end(),
-              [](const BillboardDraw& a, const BillboardDraw& b) { return a.Distance > b.Distance; });
+    // Blended quads back to front, so that they cover what is behind them; additive ones after
+    // them in any order (adding does not care), grouped by picture.
+    std::sort(billboardDraws.begin(), billboardDraws.end(), [](const BillboardDraw& a, const BillboardDraw& b) {
+        if (a.Additive != b.Additive) return !a.Additive;
+        if (a.Additive && (a.Texture != b.Texture || a.SoftDisc != b.SoftDisc))
+            return a.Texture != b.Texture ? a.Texture < b.Texture : a.SoftDisc;
+        return a.Distance > b.Distance;
+    });
+    // The instances in drawing order, and neighbours drawn alike in one draw.
+    billboardSorted.clear();
+    std::size_t merged = 0;
+    for (std::size_t i = 0; i < billboardDraws.size(); ++i) {
+        BillboardDraw draw = billboardDraws[i];
+        const auto first = billboardData.begin() + draw.First;
+        draw.First = static_cast<int>(billboardSorted.size());
+        billboardSorted.insert(billboardSorted.end(), first, first + draw.Count);
+        if (merged > 0) {
+            BillboardDraw& last = billboardDraws[merged - 1];
+            const bool alike = last.Texture == draw.Texture && last.SoftDisc == draw.SoftDisc &&
+                               last.Additive == draw.Additive && last.FaceCamera && draw.FaceCamera;
+            if (alike) {
+                last.Count += draw.Count;
+                continue;
+            }
+        }
+        billboardDraws[merged++] = draw;
+    }
+    billboardDraws.resize(merged);
+    billboardData.swap(billboardSorted);
 }
 
 void GlRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera& camera) {

@@ -48,13 +48,26 @@ struct RenderStats {
 /// Draws a scene's RenderWorld with OpenGL 3.3 core (or GLES 3.0): every camera in depth order,
 /// the sky gradient, lit and unlit meshes instanced per mesh and texture, soft blob shadows of
 /// the casters under the main light, linear fog, particles and text labels as camera-facing
-/// quads, then the 2D layer. Made once the GL context exists and current; main thread only.
+/// quads, then the 2D layer.
+///
+/// What it costs is shading pixels (llvmpipe, phones), so each pixel is shaded about once: opaque
+/// batches nearest first, the sky only where nothing opaque is, and the blobs as a second pass of
+/// just the receiving surfaces inside each blob's own screen rectangle (depth equal, multiplied),
+/// instead of a loop over every blob in every pixel of the scene. Billboards that share a texture
+/// and a blend mode go in one draw. Made once the GL context exists and current; main thread only.
 class GlRenderer {
 public:
-    /// Soft shadows drawn at most (the largest casters win).
-    static constexpr int MaxShadows = 16;
+    /// Soft shadows drawn at most (those nearest the camera win).
+    static constexpr int MaxShadows = 8;
     /// Batches larger than this cast no blobs (a field of tiles is not a crowd of cars).
     static constexpr int MaxShadowBatch = 64;
+    /// Casters wider than this (metres of blob radius) cast none: a blob is for a car or a tree,
+    /// not for the ground.
+    static constexpr float MaxShadowRadius = 4.0f;
+    /// Opaque batches wider than this (metres) are drawn after the rest, as background.
+    static constexpr float BackgroundSizeMetres = 60.0f;
+    /// How far below its caster's middle a blob still falls (metres).
+    static constexpr float ShadowReach = 8.0f;
 
     GlRenderer();
     ~GlRenderer();
@@ -77,6 +90,9 @@ public:
     FontSet& Fonts() { return fonts; }
 
 private:
+    struct MeshUniforms {
+        GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    };
     struct BillboardInstance {
         glm::vec4 Centre;
         glm::vec4 Size;
@@ -97,8 +113,13 @@ private:
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
     void SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+    void SetMeshUniforms(const MeshUniforms& u, const Camera& camera, const RenderWorld& world,
+                         const glm::mat4& viewProjection);
     void CollectShadows(const RenderWorld& world);
     void DrawBatch(const GlBatch& batch);
+    /// The blob pass over the non-casting lit surfaces, one scissored draw per blob and receiver.
+    void DrawShadows(const glm::mat4& viewProjection, int width, int height, std::uint32_t mask);
+    void SortOpaque(const Camera& camera);
     void CollectBillboards(const Camera& camera, const RenderWorld& world);
     void DrawBillboards(const glm::mat4& viewProjection, const Camera& camera);
 
@@ -108,11 +129,24 @@ private:
     GlTextureCache textures;
     GlBatches batches;
     GlOverlay overlay;
-    GlProgram meshProgram, skyProgram, billboardProgram;
+    /// Meshes whose texture is a picture (looked up per pixel) and those whose texture is a colour
+    /// table or absent (looked up per vertex: nearly everything, and much cheaper to shade).
+    GlProgram meshProgram, tableProgram, skyProgram, billboardProgram, blobProgram;
+    MeshUniforms mesh{}, table{};
+    /// The mesh program in use while drawing batches (nullptr: another program is).
+    const GlProgram* currentMesh = nullptr;
+    /// Textures of at most this many texels on a side are colour tables.
+    static constexpr int ColorTableTexels = 16;
     struct {
-        GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog,
-            shadowCount, shadows, shadowShift;
-    } mesh{};
+        GLint viewProjection, cameraPosition, fog, blob, shadowShift;
+    } blob{};
+    glm::vec2 shadowShift{0.0f};
+    glm::vec3 eyePosition{0.0f};
+    glm::vec2 fogRange{0.0f};
+    /// Opaque batches in drawing order (nearest first), remade every frame.
+    std::vector<const GlBatch*> opaqueOrder;
+    std::vector<std::pair<float, const GlBatch*>> opaqueKeys;
+    std::vector<BillboardInstance> billboardSorted;
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadBuffer = 0, billboardBuffer = 0;
     std::size_t billboardCapacity = 0;
@@ -120,6 +154,7 @@ private:
     std::vector<BillboardDraw> billboardDraws;
     std::vector<glm::vec4> shadowData;
     std::vector<std::pair<float, glm::vec4>> shadowCandidates;
+    std::vector<std::pair<float, glm::vec4>> shadowAccepted;
     std::vector<Camera*> cameraOrder;
     std::optional<SkyColors> skyOverride;
     RenderStats stats;

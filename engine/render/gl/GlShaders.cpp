@@ -19,23 +19,27 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform vec2 uFog;
 out vec3 vWorld;
-out vec2 vUv;
 out vec4 vColor;
+#ifdef VERTEX_TEXTURE
+uniform sampler2D uTexture;
+#else
+out vec2 vUv;
 out vec3 vLight;
 out vec3 vGlow;
-out float vFog;
+#endif
+// The blob pass draws the same surfaces again with a depth test for equality.
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-    vColor = aColor * iColor;
+    vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vec4 color = aColor * iColor;
     // The meshes are flat-shaded, so light worked out per vertex is the light of the face: the
     // fragments (what llvmpipe and phones pay most for) only blend it.
-    vLight = vec3(1.0);
-    vGlow = vec3(0.0);
+    vec3 light = vec3(1.0);
+    vec3 glow = vec3(0.0);
     if (uLit == 1) {
         mat3 m = mat3(model);
         // The inverse transpose of rotation times scale, without inverting: divide by the squared
@@ -47,45 +51,68 @@ void main() {
         float diffuse = max(dot(n, toLight), 0.0);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
         float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
-        vLight = uAmbient + uLightColor * diffuse;
-        vGlow = uLightColor * specular + vec3(rim);
+        light = uAmbient + uLightColor * diffuse;
+        glow = uLightColor * specular + vec3(rim);
     }
-    vFog = uFog.y > uFog.x ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+#ifdef VERTEX_TEXTURE
+    // A colour table (a tile's ramp) or none: each face reads one colour, so looking it up at the
+    // corners and lighting it there leaves the pixels only the fog to add.
+    color *= textureLod(uTexture, uv, 0.0);
+    vColor = vec4(color.rgb * light + glow, color.a);
+#else
+    vColor = color;
+    vUv = uv;
+    vLight = light;
+    vGlow = glow;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const MeshFragment = R"(
 in vec3 vWorld;
-in vec2 vUv;
 in vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+#ifdef VERTEX_TEXTURE
+void main() {
+    vec4 base = vColor;
+    vec3 color = base.rgb;
+#else
+in vec2 vUv;
 in vec3 vLight;
 in vec3 vGlow;
-in float vFog;
 uniform sampler2D uTexture;
-uniform int uLit;
-uniform vec3 uFogColor;
-uniform int uShadowCount;
-uniform vec4 uShadows[16];
-uniform vec2 uShadowShift;
-out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 color = base.rgb * vLight + vGlow;
-    if (uLit == 1) {
-        // Soft blobs under the casters: strongest right under them, fading with height.
-        float shade = 0.0;
-        for (int i = 0; i < uShadowCount; ++i) {
-            vec4 s = uShadows[i];
-            // s.w is the caster's middle: what lies below it (the floor it rests on) darkens.
-            float height = s.w - vWorld.y;
-            vec2 d = (vWorld.xz - s.xy - uShadowShift * height) / s.z;
-            float r2 = dot(d, d);
-            if (height > 0.05 && r2 < 1.0) shade = max(shade, (1.0 - smoothstep(0.12, 1.0, r2)) * clamp(1.0 - height / 8.0, 0.0, 1.0));
-        }
-        color *= 1.0 - 0.45 * shade;
-    }
-    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+#endif
+    // Fog per fragment: the ground is one slab far larger than the fog's reach, so fog worked out
+    // at its corners would cover all of it.
+    float fog = uFog.y > uFog.x ? clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+const char* const BlobFragment = R"(
+in vec3 vWorld;
+uniform vec4 uBlob;
+uniform vec2 uShadowShift;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    // uBlob: the caster's centre x and z, its radius, and its middle height: what lies below it
+    // darkens, strongest right under it, fading with the height and into the fog.
+    float height = uBlob.w - vWorld.y;
+    vec2 d = (vWorld.xz - uBlob.xy - uShadowShift * height) / uBlob.z;
+    float r2 = dot(d, d);
+    float shade = step(0.05, height) * (1.0 - smoothstep(0.12, 1.0, r2)) * clamp(1.0 - height / 8.0, 0.0, 1.0);
+    float fog = uFog.y > uFog.x ? clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    // Multiplied into what is already drawn.
+    fragColor = vec4(vec3(1.0 - 0.45 * shade * (1.0 - fog)), 1.0);
 }
 )";
 

@@ -6,9 +6,12 @@ namespace Engine::GlShaders {
 // here and in the code that builds the vertex arrays.
 
 /// Meshes, instanced: per vertex position 0, normal 1, uv 2, colour 3; per instance the model
-/// matrix in 4..7, colour 8, texture scale and offset 9.
+/// matrix in 4..7, colour 8, texture scale and offset 9. With `#define VERTEX_TEXTURE` in front
+/// of both, the texture is looked up per vertex (colour tables) instead of per pixel.
 extern const char* const MeshVertex;
 extern const char* const MeshFragment;
+/// One soft blob shadow, multiplied over surfaces already drawn (with the mesh vertex shader).
+extern const char* const BlobFragment;
 
 /// A full-screen triangle with the sky gradient.
 extern const char* const SkyVertex;
