@@ -177,8 +177,10 @@ void ParticleSystem::Simulate(float dt) {
         timeAccumulator -= static_cast<float>(byTime);
         for (int i = 0; i < byTime; ++i) Spawn(here);
 
-        if (settings.RateOverDistance > 0.0f) {
-            distanceAccumulator += glm::length(here - lastWorldPosition) * settings.RateOverDistance;
+        const float moved = glm::length(here - lastWorldPosition);
+        const bool jumped = settings.MaxDistancePerFrame > 0.0f && moved > settings.MaxDistancePerFrame;
+        if (settings.RateOverDistance > 0.0f && !jumped) {
+            distanceAccumulator += moved * settings.RateOverDistance;
             const int byDistance = static_cast<int>(distanceAccumulator);
             distanceAccumulator -= static_cast<float>(byDistance);
             EmitAt(byDistance, lastWorldPosition, here);

@@ -69,6 +69,10 @@ struct ParticleSettings {
     float RateOverTime = 10.0f;
     /// Particles per world unit the system's object moves while emitting.
     float RateOverDistance = 0.0f;
+    /// A move longer than this (world units) within one frame is a jump to a new place, not a
+    /// path: it emits nothing over distance (a trail put in place under a car draws no line from
+    /// where it waited). 0: no limit.
+    float MaxDistancePerFrame = 0.0f;
     std::vector<ParticleBurst> Bursts;
     ParticleShape Shape = ParticleShape::Cone;
     float ShapeRadius = 1.0f;

@@ -32,7 +32,7 @@ constexpr float TileBevel = 0.08f;
 
 // The tile's colour ramp: one column per part of the tile (top, bevel, sides), read at one
 // height given by the material's vertical offset. Resting tiles sit at the rest offset; a touched
-// tile's offset scrolls down to 0.1, flashing pale, then warming through yellow and orange to a hot pink,
+// tile's offset scrolls down to 0.1, brightening, then warming through yellow and orange to a hot pink,
 // where it starts to sink. The colours are the surface's own: the sun high above brightens a
 // flat top by about a third.
 constexpr int RampRows = 32;
@@ -47,7 +47,7 @@ Engine::Color RampColor(float heat) {
         float at;
         std::uint32_t rgb;
     };
-    static constexpr Key keys[] = {{0.0f, 0x52abcc}, {0.15f, 0xc9e2e8}, {0.35f, 0xdcc23a}, {0.65f, 0xdb8632}, {1.0f, 0xd63c5e}};
+    static constexpr Key keys[] = {{0.0f, 0x52abcc}, {0.15f, 0x8fd0dc}, {0.35f, 0xdcc23a}, {0.65f, 0xdb8632}, {1.0f, 0xd63c5e}};
     for (std::size_t i = 1; i < std::size(keys); ++i)
         if (heat <= keys[i].at)
             return Engine::Color::Lerp(Engine::Color::FromHex(keys[i - 1].rgb), Engine::Color::FromHex(keys[i].rgb),

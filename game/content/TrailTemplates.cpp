@@ -103,9 +103,10 @@ struct TrailStyle {
 
 Engine::Gradient Keys(std::initializer_list<Engine::GradientKey> keys) { return Engine::Gradient(std::vector<Engine::GradientKey>(keys)); }
 
-/// The settings every trail starts from: left behind in the world as the car moves, mostly by
-/// distance (a car standing in the menu leaves no heap), emitting from the moment it is made
-/// (bots' trails are never started by hand).
+/// The settings every trail starts from: left behind in the world as the car moves, by distance
+/// only (a car standing in the menu leaves no heap, and a trail waiting out of sight has no
+/// particles to draw), emitting from the moment it is made (bots' trails are never started by
+/// hand).
 Engine::ParticleSettings TrailBase() {
     Engine::ParticleSettings s;
     s.Looping = true;
@@ -114,8 +115,11 @@ Engine::ParticleSettings TrailBase() {
     s.Shape = Engine::ParticleShape::Sphere;
     s.ShapeRadius = 0.06f;
     s.StartSpeed = {0.0f, 0.2f};
-    s.RateOverTime = 4.0f;
+    s.RateOverTime = 0.0f;
     s.RateOverDistance = 7.0f;
+    // A car going flat out moves a fifth of a unit a frame; a trail taken from its hiding place to
+    // the car at the start moves metres, and must not draw a line on the way.
+    s.MaxDistancePerFrame = 2.0f;
     s.MaxParticles = 96;
     return s;
 }

@@ -82,6 +82,29 @@ TEST(ContentTest, TrailsEmitFromTheMomentTheyAreMadeAndStayWhereEmitted) {
     }
 }
 
+TEST(ContentTest, TrailsDrawTheCarsPathButNoLineWhenPutInPlace) {
+    Arena arena;
+    for (const auto& trail : arena.config.AllTrails()) {
+        SCOPED_TRACE(trail.Trail()->Name());
+        Engine::GameObject& made = arena.Scene().Instantiate(*trail.Trail(), glm::vec3(0.0f, -10.0f, 0.0f));
+        auto* particles = made.GetComponentInChildren<Engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        arena.app.RunFrame();
+        // Waiting out of sight, standing: nothing to draw.
+        EXPECT_EQ(particles->ParticleCount(), 0);
+        // Put under a car far away: no line of particles from where it waited.
+        made.GetTransform().SetPosition({0.0f, 10.0f, 5.0f});
+        arena.app.RunFrame();
+        EXPECT_LE(particles->ParticleCount(), 1);
+        // Then driven at a car's speed: it leaves its path behind.
+        for (int frame = 0; frame < 30; ++frame) {
+            made.GetTransform().SetPosition(made.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 0.12f));
+            arena.app.RunFrame();
+        }
+        EXPECT_GT(particles->ParticleCount(), 10);
+    }
+}
+
 TEST(ContentTest, OneShotEffectsPlayOnceWhenMade) {
     Arena arena;
     const auto& config = arena.config;
