@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactReports.h"
 #include "engine/physics/Rigidbody.h"
@@ -72,7 +73,8 @@ bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, 
 
 
 PhysicsWorld::PhysicsWorld(Scene& owner)
-    : scene(&owner), bullet(std::make_unique<Bullet>()), shapes(std::make_unique<ShapeCache>()),
+    // Bullet's allocator is routed before the world's first Bullet object.
+    : scene(&owner), bullet((BulletMemory::Install(), std::make_unique<Bullet>())), shapes(std::make_unique<ShapeCache>()),
       reports(std::make_unique<ContactReports>(*this)), matrixVersion(Physics::MatrixVersion()) {
     bullet->world.setGravity(ToBt(gravity));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -44,6 +45,7 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 } // namespace
 
 Rigidbody::Rigidbody() {
+    BulletMemory::Install();
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, nullptr, btVector3(0, 0, 0));
     info.m_linearSleepingThreshold = SleepLinearSpeed;
     info.m_angularSleepingThreshold = SleepAngularSpeed;

@@ -83,3 +83,46 @@ TEST_F(RestingTest, ARestingTileThatTheGameMovesIsSweptAndRestsAgain) {
     ASSERT_TRUE(hit.has_value()) << "queries see resting tiles where they are";
     EXPECT_NEAR(hit->Point.y, -0.3f + 0.25f, 1e-4f);
 }
+
+TEST_F(RestingTest, TilesGoingThroughTheMatchCycleAreFoundWhereTheyEnd) {
+    Step();
+    // Every other tile of the first row sinks, hides, comes back where it vanished and rises to
+    // a new height, twice over, as the match's tiles do.
+    std::vector<GameObject*> cycling;
+    for (GameObject* o : scene.RootObjects())
+        if (o->Name() == "tile" && o->GetTransform().Position().z < -8.0f && cycling.size() < 5) cycling.push_back(o);
+    ASSERT_EQ(cycling.size(), 5u);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 10; ++i) {
+            for (GameObject* o : cycling) o->GetTransform().Translate({0, -0.1f, 0}, Space::World);
+            Step();
+        }
+        for (GameObject* o : cycling) o->SetActive(false);
+        Step(3);
+        for (GameObject* o : cycling) {
+            EXPECT_FALSE(World().Raycast(o->GetTransform().Position() + glm::vec3(0, 3, 0), {0, -1, 0}, 5.0f))
+                << "a hidden tile is out of every query";
+            o->SetActive(true);
+        }
+        for (int i = 0; i < 13; ++i) {
+            for (GameObject* o : cycling) o->GetTransform().Translate({0, 0.1f, 0}, Space::World);
+            Step();
+        }
+        Step(3);
+    }
+    Step(30);
+    EXPECT_EQ(World().GetStatistics().RestingObjects, 100) << "back out of Bullet's world after the grace time";
+    for (GameObject* o : cycling) {
+        EXPECT_TRUE(o->GetComponent<Rigidbody>()->IsSleeping());
+        const glm::vec3 p = o->GetTransform().Position();
+        ASSERT_NEAR(p.y, 0.6f, 1e-4f);
+        auto hit = World().Raycast(p + glm::vec3(0, 3, 0), {0, -1, 0}, 5.0f);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->Point.y, 0.6f + 0.25f, 1e-4f) << "found at its new height, not where it rested before";
+    }
+    // A crate dropped on one lands on its new top: bodies bring it in by its new bounds.
+    const glm::vec3 top = cycling[2]->GetTransform().Position();
+    Rigidbody& crate = Box("crate", top + glm::vec3(0, 2, 0), glm::vec3(0.5f));
+    Step(80);
+    EXPECT_NEAR(crate.GetTransform().Position().y, top.y + 0.25f + 0.25f, 0.01f);
+}

@@ -233,3 +233,17 @@ TEST_F(RigidbodyTest, TheFrameLoopStepsTheWorldAtTheFixedStep) {
     EXPECT_NEAR(body.Velocity().y, -9.81f, 1e-3f);
     EXPECT_NEAR(o.GetTransform().Position().y, 10.0f - 0.5f * 9.81f * 1.02f, 0.01f);
 }
+
+TEST_F(PhysicsFixture, AColliderResizedWhileOutOfTheWorldComesBackWithItsNewSize) {
+    Rigidbody& box = Box("box", {0, 0, 0}, glm::vec3(1.0f), true);
+    Step();
+    ASSERT_TRUE(World().Raycast({0, 5, 0}, {0, -1, 0}, 10.0f));
+    EXPECT_NEAR(World().Raycast({0, 5, 0}, {0, -1, 0}, 10.0f)->Point.y, 0.5f, 1e-4f);
+    box.GetGameObject().SetActive(false);
+    box.GetComponent<BoxCollider>()->SetSize(glm::vec3(3.0f));
+    box.GetGameObject().SetActive(true);
+    Step();
+    auto hit = World().Raycast({0, 5, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->Point.y, 1.5f, 1e-4f);
+}
