@@ -52,6 +52,7 @@ struct Options {
     bool autopilot = false;
     bool frameStats = false;
     int bots = -1;
+    bool closeUp = false;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -216,6 +217,7 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_flag("--close-up", options.closeUp, "The camera rides close beside the front of your car (pictures of the cars)");
     cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
         ->check(CLI::Range(1, 150));
     cli.add_option("--data-dir", options.dataDir,
@@ -282,6 +284,7 @@ int RunQuorvane(int argc, char** argv) {
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
         scene.Bots = options.bots;
+        scene.CloseUp = options.closeUp;
         RegisterMainScene(scene);
 
         return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);

@@ -69,11 +69,13 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     sun.GetTransform().SetRotation(Engine::Rotation::Euler(55.0f, -35.0f, 0.0f));
     sun.AddComponent<Engine::Light>().SetColor({1.0f, 0.97f, 0.9f});
 
-    // The camera stands behind and above the player's start point (the bottom of the circle);
-    // the follow camera keeps that offset in the car's own space.
+    // Where the camera stands as if the player's car were at the origin facing +z: the follow
+    // camera keeps that offset in the car's own space.
     auto& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(
-        glm::vec3(0.0f, config.FieldHeight() + 6.0f, -config.BotsSpawnRadius() - 7.0f));
+    // Behind and well above the car, so that the field around it can be read; the close-up
+    // rides beside the car's front, looking back at it.
+    const glm::vec3 offset = options.CloseUp ? glm::vec3(2.2f, 3.2f, 3.0f) : glm::vec3(0.0f, 8.0f, -8.0f);
+    cameraObject.GetTransform().SetPosition(offset);
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetFieldOfView(60.0f);
     camera.SetClearColor(Engine::Color::FromHex(0x56a8f5));

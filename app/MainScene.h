@@ -22,6 +22,8 @@ struct MainSceneOptions {
     int Bots = -1;
     /// Seconds a match's result stands before the next match starts on its own.
     float ResultSeconds = 4.0f;
+    /// The match camera rides close beside the front of the player's car (pictures of the cars).
+    bool CloseUp = false;
 };
 
 /// Registers "MainScene" with Engine::Application: light, fog and the sky's colour, the match
