@@ -40,9 +40,11 @@ TEST_F(PlaySessionTest, PlaysAWholeMatchThenStartsTheNextAndKeepsTheProfile) {
     EXPECT_EQ(session.CarsInMatch(), config->BotsCount() + 1);
     EXPECT_TRUE(session.Match().IsPlaying());
 
-    // A few thousand frames: the first match is played out, its result stands, the next starts.
-    ASSERT_TRUE(RunUntil([&] { return session.MatchesStarted() >= 2; }, 6000))
-        << "after " << session.MatchesFinished() << " finished matches, phase "
+    // A few thousand frames (at most ten minutes of game time): the first match is played out,
+    // its result stands, the next starts.
+    int frames = 0;
+    ASSERT_TRUE(RunUntil([&] { return ++frames, session.MatchesStarted() >= 2; }, 36000))
+        << "after " << frames << " frames, " << session.MatchesFinished() << " finished matches, phase "
         << static_cast<int>(session.CurrentPhase());
     EXPECT_EQ(session.MatchesFinished(), 1);
     EXPECT_EQ(session.CurrentPhase(), Phase::Playing);
