@@ -32,9 +32,9 @@ constexpr float TileBevel = 0.08f;
 
 // The tile's colour ramp: one column per part of the tile (top, bevel, sides), read at one
 // height given by the material's vertical offset. Resting tiles sit at the rest offset; a touched
-// tile's offset scrolls down to 0.1, brightening, then warming through yellow and orange to a hot pink,
-// where it starts to sink. The colours are the surface's own: the sun high above brightens a
-// flat top by about a third.
+// tile's offset scrolls down to 0.1, brightening, then warming through yellow and orange to a
+// hot pink, where it starts to sink. The colours are the surface's own: the sun high above
+// brightens a flat top by about a third.
 constexpr int RampRows = 32;
 constexpr int RampColumns = 4;
 constexpr float TopColumn = 0.5f / RampColumns;
