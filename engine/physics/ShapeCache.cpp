@@ -21,8 +21,6 @@ float MarginFor(float smallestHalfExtent) { return std::min(DefaultMargin, 0.2f 
 
 constexpr float HullMargin = 0.01f;
 
-enum class Kind : std::uint32_t { Box = 1, Sphere, Capsule, Hull, Plane };
-
 void Put(std::vector<std::uint32_t>& key, float value) { key.push_back(std::bit_cast<std::uint32_t>(value)); }
 
 std::unique_ptr<btCollisionShape> MakeHull(const std::vector<glm::vec3>& points) {
@@ -44,6 +42,13 @@ std::unique_ptr<btCollisionShape> MakeHull(const std::vector<glm::vec3>& points)
 ShapeCache::ShapeCache() = default;
 ShapeCache::~ShapeCache() = default;
 
+ShapeCache::Key& ShapeCache::Begin(Kind kind) {
+    // One key reused for every look-up: a shape already made is found without allocating.
+    scratchKey.clear();
+    scratchKey.push_back(static_cast<std::uint32_t>(kind));
+    return scratchKey;
+}
+
 template <typename Make>
 std::shared_ptr<btCollisionShape> ShapeCache::Find(const Key& key, Make&& make) {
     auto it = shapes.find(key);
@@ -60,7 +65,7 @@ std::shared_ptr<btCollisionShape> ShapeCache::Find(const Key& key, Make&& make) 
 
 std::shared_ptr<btCollisionShape> ShapeCache::Box(const glm::vec3& halfExtents) {
     glm::vec3 h = glm::max(glm::abs(halfExtents), glm::vec3(1e-4f));
-    Key key{static_cast<std::uint32_t>(Kind::Box)};
+    Key& key = Begin(Kind::Box);
     Put(key, h.x);
     Put(key, h.y);
     Put(key, h.z);
@@ -75,7 +80,7 @@ std::shared_ptr<btCollisionShape> ShapeCache::Box(const glm::vec3& halfExtents) 
 
 std::shared_ptr<btCollisionShape> ShapeCache::Sphere(float radius) {
     float r = std::max(std::abs(radius), 1e-4f);
-    Key key{static_cast<std::uint32_t>(Kind::Sphere)};
+    Key& key = Begin(Kind::Sphere);
     Put(key, r);
     return Find(key, [&] { return std::make_unique<btSphereShape>(r); });
 }
@@ -84,7 +89,8 @@ std::shared_ptr<btCollisionShape> ShapeCache::Capsule(float radius, float height
     float r = std::max(std::abs(radius), 1e-4f);
     float cylinder = std::max(0.0f, std::abs(height) - 2.0f * r);
     int a = std::clamp(axis, 0, 2);
-    Key key{static_cast<std::uint32_t>(Kind::Capsule), static_cast<std::uint32_t>(a)};
+    Key& key = Begin(Kind::Capsule);
+    key.push_back(static_cast<std::uint32_t>(a));
     Put(key, r);
     Put(key, cylinder);
     return Find(key, [&]() -> std::unique_ptr<btCollisionShape> {
@@ -99,7 +105,7 @@ std::shared_ptr<btCollisionShape> ShapeCache::ConvexHull(const std::vector<glm::
         Log::Error("A convex hull collider needs at least 4 points, it has {}", points.size());
         return Box(glm::vec3(0.05f));
     }
-    Key key{static_cast<std::uint32_t>(Kind::Hull)};
+    Key& key = Begin(Kind::Hull);
     for (const glm::vec3& p : points) {
         Put(key, p.x);
         Put(key, p.y);
@@ -109,7 +115,7 @@ std::shared_ptr<btCollisionShape> ShapeCache::ConvexHull(const std::vector<glm::
 }
 
 std::shared_ptr<btCollisionShape> ShapeCache::Plane() {
-    Key key{static_cast<std::uint32_t>(Kind::Plane)};
+    Key& key = Begin(Kind::Plane);
     return Find(key, [] { return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.0f); });
 }
 

@@ -35,10 +35,13 @@ public:
 
 private:
     using Key = std::vector<std::uint32_t>;
+    enum class Kind : std::uint32_t { Box = 1, Sphere, Capsule, Hull, Plane };
+    Key& Begin(Kind kind);
     template <typename Make>
     std::shared_ptr<btCollisionShape> Find(const Key& key, Make&& make);
 
     std::map<Key, std::weak_ptr<btCollisionShape>> shapes;
+    Key scratchKey;
 };
 
 } // namespace Engine
