@@ -7,8 +7,12 @@ namespace {
 
 struct ProcessGenerator {
     RandomGenerator generator;
+    RandomGenerator cosmetic;
     bool seeded = false;
 };
+
+// Any odd constant gives the cosmetic stream a sequence of its own from the same seed.
+constexpr std::uint64_t CosmeticStream = 0x9E3779B97F4A7C15ull;
 
 ProcessGenerator& Process() {
     static ProcessGenerator instance;
@@ -26,6 +30,7 @@ RandomGenerator& Generator() {
 void Seed(std::uint64_t seed) {
     ProcessGenerator& process = Process();
     process.generator.Seed(seed);
+    process.cosmetic.Seed(seed ^ CosmeticStream);
     process.seeded = true;
 }
 
@@ -49,6 +54,11 @@ float Range(float min, float max) { return Generator().Range(min, max); }
 float Value() { return Generator().Value(); }
 
 std::uint64_t NextUInt64() { return Generator().NextUInt64(); }
+
+RandomGenerator& Cosmetic() {
+    Generator(); // seeds both streams on first use
+    return Process().cosmetic;
+}
 
 RandomGenerator::State State() { return Generator().GetState(); }
 

@@ -24,6 +24,11 @@ float Value();
 /// The next 64 raw bits, e.g. to seed a generator of one's own from the process-wide one.
 std::uint64_t NextUInt64();
 
+/// A second stream for what only looks random (particles and other effects), so that changing the
+/// art never changes how a seeded match plays. Seeded together with the main stream (from the same
+/// seed, on a different sequence); SetState of the main stream leaves it alone.
+RandomGenerator& Cosmetic();
+
 /// Saves and restores the generator's position in its sequence.
 RandomGenerator::State State();
 /// Throws std::invalid_argument for the all-zero state.

@@ -16,11 +16,11 @@ namespace {
 
 constexpr float Gravity = 9.81f;
 
-float Draw(const FloatRange& range) { return range.Min == range.Max ? range.Min : Random::Range(range.Min, range.Max); }
+float Draw(const FloatRange& range) { return range.Min == range.Max ? range.Min : Random::Cosmetic().Range(range.Min, range.Max); }
 
 glm::vec3 RandomDirection() {
-    const float z = Random::Range(-1.0f, 1.0f);
-    const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+    const float z = Random::Cosmetic().Range(-1.0f, 1.0f);
+    const float phi = Random::Cosmetic().Range(0.0f, 2.0f * Mathf::Pi);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(phi), r * std::sin(phi), z};
 }
@@ -35,11 +35,11 @@ void SampleShape(const ParticleSettings& s, glm::vec3& offset, glm::vec3& direct
         return;
     case ParticleShape::Sphere:
         direction = RandomDirection();
-        offset = direction * (radius * std::cbrt(Random::Value()));
+        offset = direction * (radius * std::cbrt(Random::Cosmetic().Value()));
         return;
     case ParticleShape::Cone: {
-        const float fraction = std::sqrt(Random::Value());
-        const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+        const float fraction = std::sqrt(Random::Cosmetic().Value());
+        const float phi = Random::Cosmetic().Range(0.0f, 2.0f * Mathf::Pi);
         offset = glm::vec3(std::cos(phi), std::sin(phi), 0.0f) * (radius * fraction);
         // Particles from the rim lean out by the full angle, those from the centre go straight.
         const float tilt = std::clamp(s.ConeAngle, 0.0f, 90.0f) * Mathf::Deg2Rad * fraction;
@@ -47,8 +47,8 @@ void SampleShape(const ParticleSettings& s, glm::vec3& offset, glm::vec3& direct
         return;
     }
     case ParticleShape::Circle: {
-        const float fraction = std::sqrt(Random::Value());
-        const float phi = Random::Range(0.0f, 2.0f * Mathf::Pi);
+        const float fraction = std::sqrt(Random::Cosmetic().Value());
+        const float phi = Random::Cosmetic().Range(0.0f, 2.0f * Mathf::Pi);
         direction = {std::cos(phi), 0.0f, std::sin(phi)};
         offset = direction * (radius * fraction);
         return;

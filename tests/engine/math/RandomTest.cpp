@@ -163,3 +163,15 @@ TEST_F(RandomTest, WideRangesHaveNoModuloBias) {
 
 }  // namespace
 }  // namespace Engine
+
+TEST(RandomCosmeticTest, EffectsDrawingNumbersLeaveTheMainStreamAlone) {
+    Engine::Random::Seed(42);
+    const std::uint64_t first = Engine::Random::NextUInt64();
+    Engine::Random::Seed(42);
+    for (int i = 0; i < 100; ++i) Engine::Random::Cosmetic().Value();
+    EXPECT_EQ(Engine::Random::NextUInt64(), first);
+    Engine::Random::Seed(42);
+    const float cosmetic = Engine::Random::Cosmetic().Value();
+    Engine::Random::Seed(42);
+    EXPECT_EQ(Engine::Random::Cosmetic().Value(), cosmetic) << "the cosmetic stream follows the seed too";
+}
