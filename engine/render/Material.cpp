@@ -7,6 +7,11 @@ namespace Engine {
 Material::Material(std::string materialName, const Engine::Color& materialColor, Engine::Shading materialShading)
     : name(std::move(materialName)), color(materialColor), shading(materialShading) {}
 
+void Material::AppendToName(std::string_view suffix) {
+    name.append(suffix);
+    ++version;
+}
+
 Material& Material::operator=(const Material& other) {
     if (this == &other) return *this;
     const std::uint64_t next = std::max(version, other.version) + 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -36,6 +37,8 @@ public:
 
     const std::string& Name() const { return name; }
     void SetName(std::string value);
+    /// Appends to the name in place (no new string when the old one has room).
+    void AppendToName(std::string_view suffix);
 
     /// Multiplies the texture.
     const Engine::Color& Color() const { return color; }

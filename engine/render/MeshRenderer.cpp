@@ -16,14 +16,27 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> value) {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> value) {
     if (sharedMaterial == value && !privateMaterial) return;
     sharedMaterial = std::move(value);
-    privateMaterial.reset();
+    if (privateMaterial) spareMaterial = std::move(privateMaterial);
     ++version;
 }
 
 const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
     if (!privateMaterial) {
-        privateMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>("Default");
-        privateMaterial->SetName(privateMaterial->Name() + " (Instance)");
+        // A renderer that gives its copy back and asks again (a tile, each time a car touches it)
+        // refills the storage of its last copy: the copy is fresh, the heap is not asked. Only a
+        // spare nobody else still holds is reused.
+        if (spareMaterial && spareMaterial.use_count() == 1) {
+            privateMaterial = std::move(spareMaterial);
+            if (sharedMaterial)
+                *privateMaterial = *sharedMaterial;
+            else
+                *privateMaterial = Material("Default");
+        } else {
+            spareMaterial.reset();
+            privateMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
+                                             : std::make_shared<Material>("Default");
+        }
+        privateMaterial->AppendToName(" (Instance)");
         ++version;
     }
     return privateMaterial;
@@ -31,7 +44,7 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
 
 void MeshRenderer::ResetMaterial() {
     if (!privateMaterial) return;
-    privateMaterial.reset();
+    spareMaterial = std::move(privateMaterial);
     ++version;
 }
 

@@ -130,3 +130,27 @@ TEST(TextureTest, ChangesBumpTheVersionAndBadPixelsAreRefused) {
 
 } // namespace
 } // namespace Engine
+
+TEST(MaterialRecycleTest, AFreshCopyAfterAResetReusesTheOldStorageButNotItsValues) {
+    Engine::Application app;
+    auto shared = std::make_shared<Engine::Material>("Tile");
+    shared->SetMainTextureOffset({0.0f, 0.5f});
+    auto& renderer = app.GetScene().CreateObject("tile").AddComponent<Engine::MeshRenderer>();
+    renderer.SetSharedMaterial(shared);
+    Engine::Material* first = renderer.GetMaterial().get();
+    first->SetMainTextureOffset({0.0f, 0.1f});
+    renderer.ResetMaterial();
+    EXPECT_FALSE(renderer.HasPrivateMaterial());
+    EXPECT_EQ(renderer.RenderMaterial(), shared.get());
+    const auto& again = renderer.GetMaterial();
+    EXPECT_EQ(again.get(), first) << "the storage of the last copy is reused";
+    EXPECT_EQ(again->MainTextureOffset(), glm::vec2(0.0f, 0.5f)) << "but it starts from the shared values";
+    EXPECT_EQ(again->Name(), "Tile (Instance)");
+    EXPECT_EQ(shared->MainTextureOffset(), glm::vec2(0.0f, 0.5f));
+
+    // A copy someone still holds is never refilled behind their back.
+    std::shared_ptr<Engine::Material> kept = renderer.GetMaterial();
+    renderer.ResetMaterial();
+    EXPECT_NE(renderer.GetMaterial().get(), nullptr);
+    EXPECT_NE(renderer.GetMaterial().get(), kept.get());
+}
