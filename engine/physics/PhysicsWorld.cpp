@@ -66,6 +66,12 @@ struct LeafCollector final : btDbvt::ICollide {
     }
 };
 
+/// The shape a body has now: its stand-in's or its Bullet body's.
+btCollisionShape* ShapeOf(btRigidBody* body, btCollisionObject* standIn) {
+    if (standIn) return standIn->getCollisionShape();
+    return body ? body->getCollisionShape() : nullptr;
+}
+
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f))); }
 bool Near(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
 
@@ -170,7 +176,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         QueuePlace(*c);
     }
     orphans.clear();
-    rb.body->setCollisionShape(nullptr);
+    if (rb.body) rb.body->setCollisionShape(nullptr);
+    rb.standIn.reset();
     rb.compound.reset();
     rb.world = nullptr;
     rb.rebuildPending = false;
@@ -339,8 +346,14 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
         c->frameRotation = glm::normalize(toBody * ct.Rotation());
     }
     std::unique_ptr<btCompoundShape> oldCompound = std::move(rb.compound);
+    auto setShape = [&rb](btCollisionShape* shape) {
+        if (rb.standIn)
+            rb.standIn->setCollisionShape(shape);
+        else
+            rb.Body().setCollisionShape(shape);
+    };
     if (rb.colliders.empty()) {
-        rb.body->setCollisionShape(nullptr);
+        setShape(nullptr);
         return;
     }
     if (rb.colliders.size() == 1) {
@@ -349,22 +362,64 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
         Collider& c = *rb.colliders[0];
         rb.offsetPosition = c.framePosition;
         rb.offsetRotation = c.frameRotation;
-        rb.body->setCollisionShape(c.shape.get());
+        setShape(c.shape.get());
     } else {
         rb.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(rb.colliders.size()));
         for (Collider* c : rb.colliders)
             rb.compound->addChildShape(ToBt(c->framePosition, c->frameRotation), c->shape.get());
         rb.offsetPosition = glm::vec3(0.0f);
         rb.offsetRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        rb.body->setCollisionShape(rb.compound.get());
+        setShape(rb.compound.get());
     }
     Insert(rb);
 }
 
 void PhysicsWorld::Insert(Rigidbody& rb) {
-    if (rb.inBulletWorld || !rb.body->getCollisionShape()) return;
-    btRigidBody& body = *rb.body;
+    if (rb.inBulletWorld || !ShapeOf(rb.body.get(), rb.standIn.get())) return;
     const btTransform pose = PoseOf(rb.GetTransform()) * ToBt(rb.offsetPosition, rb.offsetRotation);
+    int bits = BodyBit | HasBodyBit;
+    if (!rb.isKinematic) bits |= DynamicBit;
+    if (rb.excludeFromQueries) bits |= ExcludedBit;
+    rb.inBulletWorld = true;
+    if (rb.isKinematic && rb.sleepingAllowed && rb.triggers.empty()) {
+        // A kinematic body rests until its transform moves, out of Bullet's world unless
+        // something that moves comes near. Until then a stand-in with its shape, pose and user
+        // data is all it needs (rays and the resting tree read no more): a field of ten thousand
+        // tiles keeps ten thousand Bullet bodies fewer.
+        btCollisionShape* shape = ShapeOf(rb.body.get(), rb.standIn.get());
+        if (!rb.standIn) rb.standIn = std::make_unique<btCollisionObject>();
+        rb.body.reset();
+        btCollisionObject& standIn = *rb.standIn;
+        standIn.setCollisionShape(shape);
+        standIn.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        standIn.setWorldTransform(pose);
+        standIn.setInterpolationWorldTransform(pose);
+        standIn.setUserPointer(PackHandle(rb.Handle()));
+        standIn.setUserIndex(rb.GetGameObject().Layer());
+        standIn.setUserIndex2(bits | DormantBit | RestingBit);
+        standIn.setUserIndex3(BodyId(rb));
+        ++dormantCount;
+        PutLeaf(standIn, rb.restLeaf);
+        rb.restLeaf->data = &standIn;
+        return;
+    }
+    btRigidBody& body = rb.Body();
+    Configure(rb, body, pose, bits);
+    bullet->world.addRigidBody(&body);
+    rb.ApplySettings();
+    if (rb.isKinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        // A kinematic body rests until its transform moves.
+        body.forceActivationState(rb.sleepingAllowed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    } else {
+        body.forceActivationState(rb.sleepingAllowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        body.setDeactivationTime(0.0f);
+        dynamicBodies.push_back(&rb);
+    }
+}
+
+void PhysicsWorld::Configure(Rigidbody& rb, btRigidBody& body, const btTransform& pose, int bits) {
     if (rb.isKinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
@@ -380,53 +435,48 @@ void PhysicsWorld::Insert(Rigidbody& rb) {
     body.setInterpolationWorldTransform(pose);
     body.setUserPointer(PackHandle(rb.Handle()));
     body.setUserIndex(rb.GetGameObject().Layer());
-    int bits = BodyBit | HasBodyBit;
-    if (!rb.isKinematic) bits |= DynamicBit;
-    if (rb.excludeFromQueries) bits |= ExcludedBit;
     body.setUserIndex2(bits);
     body.setUserIndex3(BodyId(rb));
     const Collider& first = *rb.colliders.front();
     body.setFriction(first.friction);
     body.setRestitution(first.bounciness);
-    rb.inBulletWorld = true;
-    if (rb.isKinematic && rb.sleepingAllowed && rb.triggers.empty()) {
-        // A kinematic body rests until its transform moves, out of Bullet's world unless
-        // something that moves comes near.
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(ISLAND_SLEEPING);
-        body.setUserIndex2(bits | DormantBit | RestingBit);
-        ++dormantCount;
-        rb.ApplySettings();
-        PutLeaf(body, rb.restLeaf);
-        return;
-    }
-    bullet->world.addRigidBody(&body);
+}
+
+void PhysicsWorld::Materialize(Rigidbody& rb) {
+    if (rb.body || !rb.standIn) return;
+    btCollisionObject& standIn = *rb.standIn;
+    rb.MakeBody();
+    btRigidBody& body = *rb.body;
+    body.setCollisionShape(standIn.getCollisionShape());
+    // The body a resting kinematic body had: asleep, still, posed where it rests.
+    Configure(rb, body, standIn.getWorldTransform(), standIn.getUserIndex2());
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(ISLAND_SLEEPING);
     rb.ApplySettings();
-    if (rb.isKinematic) {
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        // A kinematic body rests until its transform moves.
-        body.forceActivationState(rb.sleepingAllowed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
-    } else {
-        body.forceActivationState(rb.sleepingAllowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
-        body.setDeactivationTime(0.0f);
-        dynamicBodies.push_back(&rb);
-    }
+    if (rb.restLeaf && rb.restLeaf->data == &standIn) rb.restLeaf->data = &body;
+    rb.standIn.reset();
+}
+
+btCollisionObject& PhysicsWorld::ObjectOf(Rigidbody& rb) {
+    if (rb.standIn) return *rb.standIn;
+    return rb.Body();
 }
 
 void PhysicsWorld::Extract(Rigidbody& rb) {
     if (!rb.inBulletWorld) return;
-    RemoveObject(*rb.body, rb.restLeaf);
+    RemoveObject(ObjectOf(rb), rb.restLeaf);
     rb.inBulletWorld = false;
     std::erase(dynamicBodies, &rb);
 }
 
 void PhysicsWorld::Reinsert(Rigidbody& rb) {
     Extract(rb);
-    rb.body->setLinearVelocity(btVector3(0, 0, 0));
-    rb.body->setAngularVelocity(btVector3(0, 0, 0));
-    rb.body->clearForces();
+    if (rb.body) {
+        rb.body->setLinearVelocity(btVector3(0, 0, 0));
+        rb.body->setAngularVelocity(btVector3(0, 0, 0));
+        rb.body->clearForces();
+    }
     Insert(rb);
 }
 
@@ -434,7 +484,7 @@ void PhysicsWorld::ApplyMaterial(Collider& c) {
     if (c.object) {
         c.object->setFriction(c.friction);
         c.object->setRestitution(c.bounciness);
-    } else if (c.body && !c.body->colliders.empty() && c.body->colliders.front() == &c) {
+    } else if (c.body && c.body->body && !c.body->colliders.empty() && c.body->colliders.front() == &c) {
         c.body->body->setFriction(c.friction);
         c.body->body->setRestitution(c.bounciness);
     }
@@ -445,7 +495,7 @@ void PhysicsWorld::ApplyQueryExclusion(Rigidbody& rb) {
         int bits = o.getUserIndex2() & ~ExcludedBit;
         o.setUserIndex2(rb.excludeFromQueries ? bits | ExcludedBit : bits);
     };
-    if (rb.inBulletWorld) apply(*rb.body);
+    if (rb.inBulletWorld) apply(ObjectOf(rb));
     for (Collider* t : rb.triggers)
         if (t->object) apply(*t->object);
 }
@@ -504,8 +554,9 @@ void PhysicsWorld::BeginRest(btCollisionObject& o, btDbvtNode*& leaf, std::uint6
 }
 
 void PhysicsWorld::EndRest(Rigidbody& rb) {
-    btCollisionObject& o = *rb.body;
-    if (!rb.restLeaf || !IsResting(o)) return;
+    if (!rb.restLeaf) return;
+    btCollisionObject& o = ObjectOf(rb);
+    if (!IsResting(o)) return;
     // The leaf stays, out of every search, until the body rests again or leaves the world.
     o.setUserIndex2(o.getUserIndex2() & ~RestingBit);
     std::erase(residents, &o);
@@ -530,7 +581,15 @@ void PhysicsWorld::RemoveObject(btCollisionObject& o, btDbvtNode*& leaf) {
         bullet->world.removeCollisionObject(&o);
 }
 
-void PhysicsWorld::Rouse(btCollisionObject& o) {
+btCollisionObject& PhysicsWorld::Rouse(btCollisionObject& standing) {
+    btCollisionObject* entering = &standing;
+    if ((standing.getUserIndex2() & BodyBit) && !btRigidBody::upcast(&standing)) {
+        // A body's stand-in: the body is made now, in its place.
+        auto* rb = static_cast<Rigidbody*>(Object::Resolve(UnpackHandle(standing.getUserPointer())));
+        Materialize(*rb);
+        entering = rb->body.get();
+    }
+    btCollisionObject& o = *entering;
     if (auto* body = btRigidBody::upcast(&o))
         bullet->world.addRigidBody(body);
     else
@@ -538,15 +597,33 @@ void PhysicsWorld::Rouse(btCollisionObject& o) {
     o.forceActivationState(ISLAND_SLEEPING);
     o.setUserIndex2(o.getUserIndex2() & ~DormantBit);
     --dormantCount;
+    return o;
 }
 
 void PhysicsWorld::Doze(btCollisionObject& o) {
-    if (auto* body = btRigidBody::upcast(&o))
+    auto* body = btRigidBody::upcast(&o);
+    if (body)
         bullet->world.removeRigidBody(body);
     else
         bullet->world.removeCollisionObject(&o);
     o.setUserIndex2(o.getUserIndex2() | DormantBit);
     ++dormantCount;
+    if (!body) return;
+    // A resting kinematic body gives its Bullet body back for a stand-in while it waits.
+    auto* rb = static_cast<Rigidbody*>(Object::Resolve(UnpackHandle(o.getUserPointer())));
+    if (!rb || !rb->isKinematic || !rb->sleepingAllowed || !rb->triggers.empty() || rb->standIn) return;
+    auto standIn = std::make_unique<btCollisionObject>();
+    standIn->setCollisionShape(body->getCollisionShape());
+    standIn->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+    standIn->setWorldTransform(body->getWorldTransform());
+    standIn->setInterpolationWorldTransform(body->getWorldTransform());
+    standIn->setUserPointer(body->getUserPointer());
+    standIn->setUserIndex(body->getUserIndex());
+    standIn->setUserIndex2(body->getUserIndex2());
+    standIn->setUserIndex3(body->getUserIndex3());
+    if (rb->restLeaf && rb->restLeaf->data == body) rb->restLeaf->data = standIn.get();
+    rb->standIn = std::move(standIn);
+    rb->body.reset();
 }
 
 std::uint64_t* PhysicsWorld::WantedStamp(const btCollisionObject& o) {
@@ -581,7 +658,7 @@ void PhysicsWorld::UpdateResting() {
             const btVector3 grow(RestReachMetres, RestReachMetres, RestReachMetres);
             if (Contains(bodyLo - grow, bodyHi + grow, lo, hi)) continue;
         }
-        reachFrom(*c->object, c->body ? c->body->body->getLinearVelocity() : btVector3(0, 0, 0));
+        reachFrom(*c->object, c->body && c->body->body ? c->body->body->getLinearVelocity() : btVector3(0, 0, 0));
     }
     // In creation order, whatever the tree's shape: the order of entering Bullet's world is part
     // of what the simulation does.
@@ -596,10 +673,7 @@ void PhysicsWorld::UpdateResting() {
         if (i > 0 && wantedOrder[i].first == wantedOrder[i - 1].first) continue;
         btCollisionObject& o = *wantedOrder[i].second;
         if (std::uint64_t* stamp = WantedStamp(o)) *stamp = upcoming;
-        if (IsDormant(o)) {
-            Rouse(o);
-            residents.push_back(&o);
-        }
+        if (IsDormant(o)) residents.push_back(&Rouse(o));
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < residents.size(); ++i) {
@@ -667,16 +741,17 @@ void PhysicsWorld::SyncMoved() {
 
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
     if (!rb.inBulletWorld) return;
-    btRigidBody& body = *rb.body;
     const btTransform pose = PoseOf(rb.GetTransform()) * ToBt(rb.offsetPosition, rb.offsetRotation);
     if (rb.isKinematic) {
         // Bullet sweeps it from its last pose to this one in the step, giving it the velocity
         // that pushes dynamic bodies and wakes those resting on it.
         EndRest(rb);
+        btRigidBody& body = rb.Body();
         body.setWorldTransform(pose);
         body.activate(true);
         NoteAwakeKinematic(rb);
     } else {
+        btRigidBody& body = rb.Body();
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.updateInertiaTensor();
@@ -725,10 +800,11 @@ void PhysicsWorld::SleepStillKinematics() {
         rb->inWokenList = false;
         if (!rb->sleepingAllowed || !rb->isKinematic) continue;
         // It did not move since the last step: it rests again, with no velocity left over.
-        rb->body->setLinearVelocity(btVector3(0, 0, 0));
-        rb->body->setAngularVelocity(btVector3(0, 0, 0));
-        rb->body->forceActivationState(ISLAND_SLEEPING);
-        if (rb->triggers.empty()) BeginRest(*rb->body, rb->restLeaf, rb->wantedInStep);
+        btRigidBody& body = rb->Body();
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+        if (rb->triggers.empty()) BeginRest(ObjectOf(*rb), rb->restLeaf, rb->wantedInStep);
     }
     wokenKinematics.resize(kept);
 }

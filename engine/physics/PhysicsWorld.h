@@ -15,6 +15,8 @@
 #include "engine/physics/RaycastHit.h"
 
 class btCollisionObject;
+class btRigidBody;
+class btTransform;
 struct btDbvtNode;
 
 namespace Engine {
@@ -133,6 +135,12 @@ private:
     void MakeOwnObject(Collider& collider);
     void Rebuild(Rigidbody& body);
     void Insert(Rigidbody& body);
+    /// Gives the Bullet body everything Insert gives it (pose, mass, flags, user data, material).
+    void Configure(Rigidbody& body, btRigidBody& bulletBody, const btTransform& pose, int bits);
+    /// A resting body's stand-in becomes its Bullet body, in the same place of the resting tree.
+    void Materialize(Rigidbody& body);
+    /// What stands for the body in the resting tree or Bullet's world: its stand-in or its body.
+    static btCollisionObject& ObjectOf(Rigidbody& body);
     void Extract(Rigidbody& body);
     /// Switching kinematic and dynamic: out of Bullet and back in with the new flags.
     void Reinsert(Rigidbody& body);
@@ -148,7 +156,9 @@ private:
     void EndRest(Rigidbody& body);
     /// Takes an object out of Bullet's world or the resting tree, wherever it is.
     void RemoveObject(btCollisionObject& object, btDbvtNode*& leaf);
-    void Rouse(btCollisionObject& object);
+    /// Brings a dormant object into Bullet's world; a body's stand-in becomes its body first, so
+    /// the object that entered is returned.
+    btCollisionObject& Rouse(btCollisionObject& object);
     void Doze(btCollisionObject& object);
     static std::uint64_t* WantedStamp(const btCollisionObject& object);
     void UpdateResting();

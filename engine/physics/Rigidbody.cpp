@@ -44,9 +44,21 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 } // namespace
 
-Rigidbody::Rigidbody() {
-    BulletMemory::Install();
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, nullptr, btVector3(0, 0, 0));
+Rigidbody::Rigidbody() { BulletMemory::Install(); }
+
+btRigidBody& Rigidbody::Body() {
+    if (body) return *body;
+    if (standIn && world) {
+        world->Materialize(*this);
+        return *body;
+    }
+    MakeBody();
+    return *body;
+}
+
+void Rigidbody::MakeBody() {
+    // The world gives it its mass, shape and flags when it enters.
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, nullptr, btVector3(0, 0, 0));
     info.m_linearSleepingThreshold = SleepLinearSpeed;
     info.m_angularSleepingThreshold = SleepAngularSpeed;
     body = std::make_unique<btRigidBody>(info);
@@ -69,7 +81,8 @@ void Rigidbody::OnTransformChanged(Transform& transform) {
 }
 
 void Rigidbody::ApplySettings() {
-    if (!world) return;
+    // A stand-in has none of these: the body gets them when it is made.
+    if (!world || !body) return;
     body->setLinearFactor(LinearFactor(constraints));
     body->setAngularFactor(AngularFactor(constraints));
     if (useGravity && !isKinematic) {
@@ -92,7 +105,7 @@ void Rigidbody::SetMass(float kilograms) {
     mass = kilograms;
     if (!IsInWorld() || isKinematic) return;
     btVector3 inertia(0, 0, 0);
-    body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    Body().getCollisionShape()->calculateLocalInertia(mass, inertia);
     body->setMassProps(mass, inertia);
     body->updateInertiaTensor();
 }
@@ -112,7 +125,7 @@ void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
     if (!IsInWorld()) return;
     ApplySettings();
-    body->activate();
+    if (body) body->activate();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -120,7 +133,7 @@ void Rigidbody::SetIsKinematic(bool value) {
     isKinematic = value;
     if (world && inBulletWorld) {
         world->Reinsert(*this);
-    } else {
+    } else if (body) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->clearForces();
@@ -130,30 +143,36 @@ void Rigidbody::SetIsKinematic(bool value) {
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints = value;
     if (IsInWorld()) ApplySettings();
-    // Frozen axes stop at once.
+    // Frozen axes stop at once (a body not made yet has no velocity).
+    if (!body) return;
     body->setLinearVelocity(body->getLinearVelocity() * LinearFactor(constraints));
     body->setAngularVelocity(body->getAngularVelocity() * AngularFactor(constraints));
 }
 
-glm::vec3 Rigidbody::Velocity() const { return ToGlm(body->getLinearVelocity()); }
+glm::vec3 Rigidbody::Velocity() const { return body ? ToGlm(body->getLinearVelocity()) : glm::vec3(0.0f); }
 
 void Rigidbody::SetVelocity(const glm::vec3& metresPerSecond) {
     if (isKinematic) return;
-    body->setLinearVelocity(ToBt(metresPerSecond) * LinearFactor(constraints));
-    body->activate();
+    btRigidBody& b = Body();
+    b.setLinearVelocity(ToBt(metresPerSecond) * LinearFactor(constraints));
+    b.activate();
 }
 
-glm::vec3 Rigidbody::AngularVelocity() const { return glm::degrees(ToGlm(body->getAngularVelocity())); }
+glm::vec3 Rigidbody::AngularVelocity() const {
+    return body ? glm::degrees(ToGlm(body->getAngularVelocity())) : glm::vec3(0.0f);
+}
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& degreesPerSecond) {
     if (isKinematic) return;
-    body->setAngularVelocity(ToBt(glm::radians(degreesPerSecond)) * AngularFactor(constraints));
-    body->activate();
+    btRigidBody& b = Body();
+    b.setAngularVelocity(ToBt(glm::radians(degreesPerSecond)) * AngularFactor(constraints));
+    b.activate();
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (isKinematic) return;
     const btVector3 f = ToBt(force);
+    Body();
     switch (mode) {
     case ForceMode::Force: body->applyCentralForce(f); break;
     case ForceMode::Acceleration: body->applyCentralForce(f * mass); break;
@@ -168,13 +187,13 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::AddImpulse(const glm::vec3& impulse) { AddForce(impulse, ForceMode::Impulse); }
 
 glm::vec3 Rigidbody::Position() const {
-    if (!IsInWorld() || isKinematic) return GetTransform().Position();
+    if (!IsInWorld() || isKinematic || !body) return GetTransform().Position();
     const btTransform object = body->getWorldTransform() * ToBt(offsetPosition, offsetRotation).inverse();
     return ToGlm(object.getOrigin());
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (!IsInWorld() || isKinematic) return GetTransform().Rotation();
+    if (!IsInWorld() || isKinematic || !body) return GetTransform().Rotation();
     const btTransform object = body->getWorldTransform() * ToBt(offsetPosition, offsetRotation).inverse();
     return ToGlm(object.getRotation());
 }
@@ -188,18 +207,22 @@ void Rigidbody::SetSleepingAllowed(bool value) {
     if (!IsInWorld()) return;
     if (!value) {
         world->EndRest(*this);
-        body->forceActivationState(DISABLE_DEACTIVATION);
+        Body().forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        body->forceActivationState(ACTIVE_TAG);
+        Body().forceActivationState(ACTIVE_TAG);
         body->setDeactivationTime(0.0f);
         if (isKinematic) world->NoteAwakeKinematic(*this);
     }
 }
 
-bool Rigidbody::IsSleeping() const { return IsInWorld() && body->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::IsSleeping() const {
+    // Without its body it rests out of Bullet's world, asleep.
+    return IsInWorld() && (!body || body->getActivationState() == ISLAND_SLEEPING);
+}
 
 void Rigidbody::Sleep() {
-    if (!IsInWorld() || !sleepingAllowed) return;
+    // A stand-in is asleep already, with no velocity.
+    if (!IsInWorld() || !sleepingAllowed || !body) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->forceActivationState(ISLAND_SLEEPING);
@@ -207,7 +230,7 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     if (!IsInWorld()) return;
-    body->activate(true);
+    Body().activate(true);
     if (isKinematic) world->NoteAwakeKinematic(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+class btCollisionObject;
 class btRigidBody;
 class btCompoundShape;
 struct btDbvtNode;
@@ -138,6 +139,11 @@ private:
     friend class ContactReports;
 
     void ApplySettings();
+    /// The Bullet body, made on first need (a resting tile's stand-in turns into it).
+    btRigidBody& Body();
+    /// A new Bullet body with the settings every body starts with.
+    void MakeBody();
+
 
     float mass = 1.0f;
     float drag = 0.0f;
@@ -148,7 +154,10 @@ private:
     bool excludeFromQueries = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
+    /// Made only once the body is needed: a kinematic body resting out of Bullet's world (each
+    /// tile of a field) has a light `standIn` in the resting tree instead.
     std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionObject> standIn;
 
     // ---- Kept by the physics world while the body is in it. ----
     PhysicsWorld* world = nullptr;
