@@ -129,11 +129,15 @@ void Car::FixedUpdate() {
 
     // The arcade drive: push forward, hold the car against sliding sideways, and lose push while
     // drifting. At or above the top speed nothing pushes, not even the grip.
+    // One walk up to the pivot for the world rotation, shared by the right and forward axes.
+    const glm::quat rotation = transform.Rotation();
     const glm::vec3 velocity = body.Velocity();
-    const glm::vec3 sideways = Engine::Vec::Project(velocity, transform.Right());
+    const glm::vec3 sideways = Engine::Vec::Project(velocity, rotation * glm::vec3(1.0f, 0.0f, 0.0f));
     const float push = Engine::Mathf::Max(0.0f, 1.0f - config->DriftSlowdown() * glm::length(sideways) / config->Force());
-    if (Engine::Vec::SqrMagnitude(velocity) < config->MaxVelocitySqr())
-        body.AddForce(push * MovingForce() - sideways * config->SideDrag(), Engine::ForceMode::Force);
+    if (Engine::Vec::SqrMagnitude(velocity) < config->MaxVelocitySqr()) {
+        const glm::vec3 movingForce = rotation * glm::vec3(0.0f, 0.0f, 1.0f) * config->Force();
+        body.AddForce(push * movingForce - sideways * config->SideDrag(), Engine::ForceMode::Force);
+    }
 
     if (waitForJump) {
         body.AddForce(config->JumpForce(), Engine::ForceMode::Impulse);
@@ -146,21 +150,20 @@ void Car::FixedUpdate() {
     if (CarView* skin = view.Get()) {
         x += Engine::Vec::SqrMagnitude(velocity) * step;
         x = Engine::Mathf::Repeat(x, 360.0f);
+        const glm::quat spin = Engine::Rotation::AngleAxis(x, Engine::Vec::Right);
         for (const auto& wheel : skin->SpinningWheels())
-            if (wheel) wheel->SetLocalRotation(Engine::Rotation::AngleAxis(x, Engine::Vec::Right));
+            if (Engine::Transform* w = wheel.Get()) w->SetLocalRotation(spin);
         const float sign = skin->ReverseWheelsRotation() ? -1.0f : 1.0f;
         const float steer = config->Yaw() != 0.0f ? config->WheelsMaxAngle() * sign * yawSpeed / config->Yaw() : 0.0f;
-        for (const auto& wheel : skin->TurningWheels()) {
-            if (!wheel) continue;
-            wheel->SetLocalEulerAngles(glm::vec3(wheel->LocalEulerAngles().x, steer, 0.0f));
-        }
+        for (const auto& wheel : skin->TurningWheels())
+            if (Engine::Transform* w = wheel.Get()) w->SetLocalEulerAngles(glm::vec3(w->LocalEulerAngles().x, steer, 0.0f));
     }
 
     TransformTrails();
 
-    if (!turningLastFrame && meshTransform)
-        meshTransform->SetLocalRotation(Engine::Rotation::RotateTowards(meshTransform->LocalRotation(),
-                                                                        Engine::Rotation::Identity(), config->Roll()));
+    if (Engine::Transform* mesh = meshTransform.Get(); !turningLastFrame && mesh != nullptr)
+        mesh->SetLocalRotation(
+            Engine::Rotation::RotateTowards(mesh->LocalRotation(), Engine::Rotation::Identity(), config->Roll()));
     turningLastFrame = false;
 }
 
@@ -170,8 +173,9 @@ void Car::Turn(float direction) {
     yawSpeed = Engine::Mathf::Clamp(Engine::Mathf::Lerp(yawSpeed, yaw * direction, config->YawAcceleration()), -yaw, yaw);
     GetTransform().Rotate(Engine::Vec::Up, yawSpeed, Engine::Space::Self);
 
-    if (!meshTransform) return;
-    Engine::Transform& body = *meshTransform;
+    Engine::Transform* mesh = meshTransform.Get();
+    if (mesh == nullptr) return;
+    Engine::Transform& body = *mesh;
     const float rollDegrees = body.LocalEulerAngles().z;
     // At the roll limit the body rolls no further; the physics step lets it settle back.
     if (config->MaxAllowedRoll() <= rollDegrees && rollDegrees <= 360.0f - config->MaxAllowedRoll()) return;
@@ -278,8 +282,11 @@ void Car::TransformTrails() {
     CarView* skin = view.Get();
     if (skin == nullptr) return;
     const auto& points = skin->TrailPositions();
-    for (std::size_t i = 0; i < trails.size() && i < points.size(); ++i)
-        if (trails[i] && points[i]) trails[i]->GetTransform().SetPosition(points[i]->Position());
+    for (std::size_t i = 0; i < trails.size() && i < points.size(); ++i) {
+        Engine::ParticleSystem* effect = trails[i].Get();
+        const Engine::Transform* point = effect != nullptr ? points[i].Get() : nullptr;
+        if (point != nullptr) effect->GetTransform().SetPosition(point->Position());
+    }
 }
 
 void Car::SpawnEffect(const Engine::TemplatePtr& effect, const glm::vec3& position) {

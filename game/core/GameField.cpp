@@ -24,6 +24,12 @@ void SetHeight(Engine::Transform& transform, float y) {
     transform.SetPosition(p);
 }
 
+/// The same for a tile whose world position `p` was just read: a moving tile reads it once a frame.
+void SetHeight(Engine::Transform& transform, glm::vec3 p, float y) {
+    p.y = y;
+    transform.SetPosition(p);
+}
+
 }  // namespace
 
 GameField::GameField(Engine::Scene& scene, const Configuration::GameConfig& config) : scene(scene), config(config) {}
@@ -97,8 +103,9 @@ bool GameField::Advance(Hexagon& hexagon, float deltaSeconds) const {
         return false;
     }
     case HexagonState::Drop: {
-        const float y = transform.Position().y - config.DropLiftSpeed() * deltaSeconds;
-        SetHeight(transform, y);
+        const glm::vec3 position = transform.Position();
+        const float y = position.y - config.DropLiftSpeed() * deltaSeconds;
+        SetHeight(transform, position, y);
         // World height zero, wherever the field floats.
         if (y < 0.0f) {
             hexagon.ResetMaterial();
@@ -117,13 +124,14 @@ bool GameField::Advance(Hexagon& hexagon, float deltaSeconds) const {
         }
         return false;
     case HexagonState::Lift: {
-        float y = transform.Position().y + config.DropLiftSpeed() * deltaSeconds;
+        const glm::vec3 position = transform.Position();
+        float y = position.y + config.DropLiftSpeed() * deltaSeconds;
         const bool arrived = y > config.FieldHeight();
         if (arrived) {
             y = config.FieldHeight();
             hexagon.State = HexagonState::Default;
         }
-        SetHeight(transform, y);
+        SetHeight(transform, position, y);
         return arrived;
     }
     case HexagonState::Default:
