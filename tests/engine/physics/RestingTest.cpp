@@ -126,3 +126,53 @@ TEST_F(RestingTest, TilesGoingThroughTheMatchCycleAreFoundWhereTheyEnd) {
     Step(80);
     EXPECT_NEAR(crate.GetTransform().Position().y, top.y + 0.25f + 0.25f, 0.01f);
 }
+
+// A resting tile holds no Bullet body until one comes near; before that and after it has gone back
+// to rest, the tile must still answer and obey like any body.
+TEST_F(RestingTest, ATileRestingWithoutItsBulletBodyStillAnswersAndObeys) {
+    Step();
+    // A crate comes near the tile at (1, 0, 1) and is taken away: that tile goes back to rest.
+    Rigidbody& crate = Box("crate", {1, 0.75f, 1}, glm::vec3(0.5f));
+    Step(30);
+    ASSERT_LT(World().GetStatistics().RestingObjects, 100) << "the crate brought tiles in";
+    crate.GetGameObject().SetActive(false);
+    Step(40);
+    ASSERT_EQ(World().GetStatistics().RestingObjects, 100);
+
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+    };
+    for (const Case& test : {Case{"never neared", {7, 0, 7}}, Case{"back to rest", {1, 0, 1}}}) {
+        SCOPED_TRACE(test.name);
+        GameObject* tile = nullptr;
+        for (GameObject* o : scene.RootObjects())
+            if (o->Name() == "tile" && glm::distance(o->GetTransform().Position(), test.position) < 0.1f) tile = o;
+        ASSERT_NE(tile, nullptr);
+        Rigidbody& body = *tile->GetComponent<Rigidbody>();
+        EXPECT_TRUE(body.IsInWorld());
+        EXPECT_TRUE(body.IsSleeping());
+        EXPECT_EQ(body.Velocity(), glm::vec3(0.0f));
+        EXPECT_EQ(body.Position(), test.position);
+
+        const glm::vec3 above = test.position + glm::vec3(0, 3, 0);
+        body.SetExcludeFromQueries(true);
+        EXPECT_FALSE(World().Raycast(above, {0, -1, 0}, 5.0f)) << "kept out of queries while resting";
+        body.SetExcludeFromQueries(false);
+        auto hit = World().Raycast(above, {0, -1, 0}, 5.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(&hit->GetCollider()->GetGameObject(), tile);
+
+        // Made dynamic, it falls like any body.
+        body.SetUseGravity(true);
+        body.SetIsKinematic(false);
+        Step(25);
+        const float fallenMetres = 0.5f * 9.81f * 0.5f * 0.5f;
+        EXPECT_NEAR(tile->GetTransform().Position().y, -fallenMetres, 0.1f);
+        EXPECT_LT(body.Velocity().y, -4.0f);
+        for (GameObject* o : scene.RootObjects()) {
+            if (o->Name() != "tile" || !o->GetComponent<Rigidbody>()->IsKinematic()) continue;
+            EXPECT_EQ(o->GetTransform().Position().y, 0.0f) << "the others stay";
+        }
+    }
+}
