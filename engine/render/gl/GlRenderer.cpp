@@ -326,10 +326,12 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
             if (!receives || !Overlaps(batch->WorldBounds, reach)) continue;
             const GlMesh* gl = meshes.Get(batch->MeshSource);
             if (!gl) continue;
+            // Blobs fall on what faces up, which the mesh keeps first: the sides of tiles and
+            // everything on the ground that faces sideways (most of the land's triangles) are
+            // left out, so each blob costs the field's tops and the land's flat faces only.
+            if (gl->UpperIndexCount == 0) continue;
             glBindVertexArray(batch->Vao);
-            // Blobs fall on what faces up; the sides of tiles are left alone.
-            glDrawElementsInstanced(GL_TRIANGLES, batch->CullSides ? gl->UpperIndexCount : gl->IndexCount,
-                                    GL_UNSIGNED_INT, nullptr, batch->Count());
+            glDrawElementsInstanced(GL_TRIANGLES, gl->UpperIndexCount, GL_UNSIGNED_INT, nullptr, batch->Count());
             ++stats.DrawCalls;
         }
     }
