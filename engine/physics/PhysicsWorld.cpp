@@ -419,50 +419,6 @@ void PhysicsWorld::Insert(Rigidbody& rb) {
     }
 }
 
-void PhysicsWorld::Configure(Rigidbody& rb, btRigidBody& body, const btTransform& pose, int bits) {
-    if (rb.isKinematic) {
-        body.setMassProps(0.0f, btVector3(0, 0, 0));
-    } else {
-        btVector3 inertia(0, 0, 0);
-        body.getCollisionShape()->calculateLocalInertia(rb.mass, inertia);
-        body.setMassProps(rb.mass, inertia);
-    }
-    // setMassProps marks a massless body static: a kinematic one must say it is kinematic.
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
-    if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    body.setCollisionFlags(flags);
-    body.setCenterOfMassTransform(pose);
-    body.setInterpolationWorldTransform(pose);
-    body.setUserPointer(PackHandle(rb.Handle()));
-    body.setUserIndex(rb.GetGameObject().Layer());
-    body.setUserIndex2(bits);
-    body.setUserIndex3(BodyId(rb));
-    const Collider& first = *rb.colliders.front();
-    body.setFriction(first.friction);
-    body.setRestitution(first.bounciness);
-}
-
-void PhysicsWorld::Materialize(Rigidbody& rb) {
-    if (rb.body || !rb.standIn) return;
-    btCollisionObject& standIn = *rb.standIn;
-    rb.MakeBody();
-    btRigidBody& body = *rb.body;
-    body.setCollisionShape(standIn.getCollisionShape());
-    // The body a resting kinematic body had: asleep, still, posed where it rests.
-    Configure(rb, body, standIn.getWorldTransform(), standIn.getUserIndex2());
-    body.setLinearVelocity(btVector3(0, 0, 0));
-    body.setAngularVelocity(btVector3(0, 0, 0));
-    body.forceActivationState(ISLAND_SLEEPING);
-    rb.ApplySettings();
-    if (rb.restLeaf && rb.restLeaf->data == &standIn) rb.restLeaf->data = &body;
-    rb.standIn.reset();
-}
-
-btCollisionObject& PhysicsWorld::ObjectOf(Rigidbody& rb) {
-    if (rb.standIn) return *rb.standIn;
-    return rb.Body();
-}
-
 void PhysicsWorld::Extract(Rigidbody& rb) {
     if (!rb.inBulletWorld) return;
     RemoveObject(ObjectOf(rb), rb.restLeaf);
@@ -611,19 +567,8 @@ void PhysicsWorld::Doze(btCollisionObject& o) {
     if (!body) return;
     // A resting kinematic body gives its Bullet body back for a stand-in while it waits.
     auto* rb = static_cast<Rigidbody*>(Object::Resolve(UnpackHandle(o.getUserPointer())));
-    if (!rb || !rb->isKinematic || !rb->sleepingAllowed || !rb->triggers.empty() || rb->standIn) return;
-    auto standIn = std::make_unique<btCollisionObject>();
-    standIn->setCollisionShape(body->getCollisionShape());
-    standIn->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-    standIn->setWorldTransform(body->getWorldTransform());
-    standIn->setInterpolationWorldTransform(body->getWorldTransform());
-    standIn->setUserPointer(body->getUserPointer());
-    standIn->setUserIndex(body->getUserIndex());
-    standIn->setUserIndex2(body->getUserIndex2());
-    standIn->setUserIndex3(body->getUserIndex3());
-    if (rb->restLeaf && rb->restLeaf->data == body) rb->restLeaf->data = standIn.get();
-    rb->standIn = std::move(standIn);
-    rb->body.reset();
+    if (!rb || !rb->isKinematic || !rb->sleepingAllowed || !rb->triggers.empty()) return;
+    Dematerialize(*rb);
 }
 
 std::uint64_t* PhysicsWorld::WantedStamp(const btCollisionObject& o) {

@@ -139,6 +139,8 @@ private:
     void Configure(Rigidbody& body, btRigidBody& bulletBody, const btTransform& pose, int bits);
     /// A resting body's stand-in becomes its Bullet body, in the same place of the resting tree.
     void Materialize(Rigidbody& body);
+    /// The other way: a resting kinematic body gives its Bullet body back for a stand-in.
+    void Dematerialize(Rigidbody& body);
     /// What stands for the body in the resting tree or Bullet's world: its stand-in or its body.
     static btCollisionObject& ObjectOf(Rigidbody& body);
     void Extract(Rigidbody& body);
