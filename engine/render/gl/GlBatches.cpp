@@ -33,23 +33,28 @@ GlBatches::~GlBatches() {
 }
 
 void GlBatches::Release(GlBatch& batch) {
-    const GLuint arrays[2] = {batch.Vao, batch.ExposedVao};
+    const GLuint arrays[3] = {batch.Vao, batch.ExposedVao, batch.ShadowVao};
     const GLuint buffers[2] = {batch.InstanceBuffer, batch.ExposedBuffer};
-    glDeleteVertexArrays(2, arrays);
+    glDeleteVertexArrays(3, arrays);
     glDeleteBuffers(2, buffers);
-    batch.Vao = batch.ExposedVao = batch.InstanceBuffer = batch.ExposedBuffer = 0;
+    batch.Vao = batch.ExposedVao = batch.ShadowVao = batch.InstanceBuffer = batch.ExposedBuffer = 0;
 }
 
 void GlBatches::BindInstanceAttributes(GLuint buffer) {
+    PointInstanceAttributes(buffer, 0);
+    for (GLuint k = 0; k < 6; ++k) {
+        glEnableVertexAttribArray(4 + k);
+        glVertexAttribDivisor(4 + k, 1);
+    }
+}
+
+void GlBatches::PointInstanceAttributes(GLuint buffer, std::size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(GlInstanceData));
-    for (GLuint k = 0; k < 6; ++k) {
-        const GLuint location = 4 + k;
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(k * sizeof(glm::vec4))));
-        glVertexAttribDivisor(location, 1);
-    }
+    const std::uintptr_t base = first * sizeof(GlInstanceData);
+    for (GLuint k = 0; k < 6; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + static_cast<std::uintptr_t>(k * sizeof(glm::vec4))));
 }
 
 void GlBatches::SetUpArrays(GlBatch& batch, const GlMesh& mesh) {
@@ -61,6 +66,10 @@ void GlBatches::SetUpArrays(GlBatch& batch, const GlMesh& mesh) {
     glGenVertexArrays(1, &batch.ExposedVao);
     glGenBuffers(1, &batch.ExposedBuffer);
     glBindVertexArray(batch.ExposedVao);
+    GlMeshCache::BindVertexAttributes(mesh);
+    BindInstanceAttributes(batch.ExposedBuffer);
+    glGenVertexArrays(1, &batch.ShadowVao);
+    glBindVertexArray(batch.ShadowVao);
     GlMeshCache::BindVertexAttributes(mesh);
     BindInstanceAttributes(batch.ExposedBuffer);
     glBindVertexArray(0);

@@ -66,6 +66,9 @@ struct GlBatch {
 
     GLuint Vao = 0, InstanceBuffer = 0;
     GLuint ExposedVao = 0, ExposedBuffer = 0;
+    /// The mesh's vertices with instance attributes pointed anywhere (`PointInstanceAttributes`),
+    /// for draws of some of the instances from another buffer.
+    GLuint ShadowVao = 0;
     std::size_t Capacity = 0, ExposedCapacity = 0;
     int DirtyMin = -1, DirtyMax = -1;
     bool ExposedDirty = false;
@@ -91,6 +94,8 @@ public:
     /// Brings every batch up to date; call once per frame before drawing.
     void Update(Scene& scene, RenderWorld& world);
     const std::vector<std::unique_ptr<GlBatch>>& All() const { return batches; }
+    /// Points the bound vertex array's instance attributes at `buffer`, from instance `first` on.
+    static void PointInstanceAttributes(GLuint buffer, std::size_t first);
     /// Full rebuilds so far (for benchmarks).
     std::uint64_t Rebuilds() const { return rebuilds; }
     /// Instances uploaded in the last Update (for benchmarks).

@@ -90,6 +90,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadBuffer);
     glGenBuffers(1, &billboardBuffer);
+    glGenBuffers(1, &shadowBuffer);
     glBindVertexArray(quadVao);
     const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
@@ -110,6 +111,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadBuffer);
     glDeleteBuffers(1, &billboardBuffer);
+    glDeleteBuffers(1, &shadowBuffer);
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overlayList) {
@@ -273,6 +275,9 @@ void GlRenderer::SortOpaque(const Camera& camera) {
 
 void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int height, std::uint32_t mask) {
     if (shadowData.empty()) return;
+    shadowPasses.clear();
+    shadowDraws.clear();
+    shadowInstances.clear();
     blobProgram.Use();
     glUniformMatrix4fv(blob.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(blob.cameraPosition, 1, &eyePosition[0]);
@@ -315,8 +320,10 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
         const int y0 = static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height)));
         const int x1 = static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width)));
         const int y1 = static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height)));
-        glScissor(x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1));
-        glUniform4fv(blob.blob, 1, &s[0]);
+        ShadowPass pass;
+        pass.Blob = s;
+        pass.Scissor = {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+        pass.FirstDraw = static_cast<int>(shadowDraws.size());
         for (const GlBatch* batch : opaqueOrder) {
             if (batch->Mode != Shading::Lit) continue;
             if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
@@ -325,13 +332,47 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
             const bool receives = batch->Count() > MaxShadowBatch || 0.5f * std::max(size.x, size.z) > MaxShadowRadius;
             if (!receives || !Overlaps(batch->WorldBounds, reach)) continue;
             const GlMesh* gl = meshes.Get(batch->MeshSource);
-            if (!gl) continue;
             // Blobs fall on what faces up, which the mesh keeps first: the sides of tiles and
             // everything on the ground that faces sideways (most of the land's triangles) are
             // left out, so each blob costs the field's tops and the land's flat faces only.
-            if (gl->UpperIndexCount == 0) continue;
-            glBindVertexArray(batch->Vao);
-            glDrawElementsInstanced(GL_TRIANGLES, gl->UpperIndexCount, GL_UNSIGNED_INT, nullptr, batch->Count());
+            if (!gl || gl->UpperIndexCount == 0) continue;
+            ShadowDraw draw{batch, gl->UpperIndexCount, -1, batch->Count()};
+            if (batch->Count() > 1) {
+                // Of a crowd (the tiles) just the few under the blob.
+                draw.First = static_cast<int>(shadowInstances.size());
+                for (std::size_t i = 0; i < batch->Data.size(); ++i)
+                    if (Overlaps(batch->InstanceBounds[i], reach)) shadowInstances.push_back(batch->Data[i]);
+                draw.Count = static_cast<int>(shadowInstances.size()) - draw.First;
+                if (draw.Count == 0) continue;
+            }
+            shadowDraws.push_back(draw);
+        }
+        pass.DrawCount = static_cast<int>(shadowDraws.size()) - pass.FirstDraw;
+        if (pass.DrawCount > 0) shadowPasses.push_back(pass);
+    }
+    if (!shadowInstances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
+        if (shadowInstances.size() > shadowCapacity) {
+            shadowCapacity = std::max(shadowInstances.size(), shadowCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowCapacity * sizeof(GlInstanceData)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(shadowInstances.size() * sizeof(GlInstanceData)),
+                        shadowInstances.data());
+    }
+    for (const ShadowPass& pass : shadowPasses) {
+        glScissor(pass.Scissor.x, pass.Scissor.y, pass.Scissor.z, pass.Scissor.w);
+        glUniform4fv(blob.blob, 1, &pass.Blob[0]);
+        for (int d = pass.FirstDraw; d < pass.FirstDraw + pass.DrawCount; ++d) {
+            const ShadowDraw& draw = shadowDraws[static_cast<std::size_t>(d)];
+            if (draw.First < 0) {
+                glBindVertexArray(draw.Batch->Vao);
+            } else {
+                // GL 3.3 and GLES 3.0 have no base instance: point the attributes at this slice.
+                glBindVertexArray(draw.Batch->ShadowVao);
+                GlBatches::PointInstanceAttributes(shadowBuffer, static_cast<std::size_t>(draw.First));
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, draw.IndexCount, GL_UNSIGNED_INT, nullptr, draw.Count);
             ++stats.DrawCalls;
         }
     }

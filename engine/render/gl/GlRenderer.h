@@ -110,6 +110,21 @@ private:
         float Distance = 0.0f;
     };
 
+    /// One blob: its rectangle on screen and its draws (`shadowDraws[FirstDraw..]`).
+    struct ShadowPass {
+        glm::vec4 Blob;
+        glm::ivec4 Scissor;
+        int FirstDraw = 0;
+        int DrawCount = 0;
+    };
+    /// One receiver under a blob: the whole batch (`First` < 0) or a slice of `shadowInstances`.
+    struct ShadowDraw {
+        const GlBatch* Batch = nullptr;
+        GLsizei IndexCount = 0;
+        int First = -1;
+        int Count = 0;
+    };
+
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     void DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
     void SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
@@ -153,6 +168,11 @@ private:
     std::vector<BillboardInstance> billboardData;
     std::vector<BillboardDraw> billboardDraws;
     std::vector<glm::vec4> shadowData;
+    std::vector<ShadowPass> shadowPasses;
+    std::vector<ShadowDraw> shadowDraws;
+    std::vector<GlInstanceData> shadowInstances;
+    GLuint shadowBuffer = 0;
+    std::size_t shadowCapacity = 0;
     std::vector<std::pair<float, glm::vec4>> shadowCandidates;
     std::vector<std::pair<float, glm::vec4>> shadowAccepted;
     std::vector<Camera*> cameraOrder;
