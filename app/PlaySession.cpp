@@ -44,20 +44,7 @@ void PlaySession::Setup(const Configuration::GameConfig& gameConfig, Engine::Pre
                       player->MatchesCount);
 }
 
-const Configuration::LevelInfo& PlaySession::CurrentLevelBlock() const {
-    const auto& levels = config->Levels();
-    const int perStage = std::max(config->MaxLevelsInStage(), 1);
-    const int block = ((player->CurrentLevel - 1) / perStage) % static_cast<int>(levels.size());
-    return levels[static_cast<std::size_t>(std::max(block, 0))];
-}
-
-float PlaySession::GetTargetSpawnFieldPercent(const Configuration::GameConfig& gameConfig, int matchesCount) {
-    const float t = std::min(static_cast<float>(matchesCount) /
-                                 static_cast<float>(std::max(gameConfig.LevelsWithEasierBots(), 1)),
-                             1.0f);
-    return gameConfig.EasierBotsTargetSpawnFieldPercent() +
-           (gameConfig.TargetSpawnFieldPercent() - gameConfig.EasierBotsTargetSpawnFieldPercent()) * t;
-}
+const Configuration::LevelInfo& PlaySession::CurrentLevelBlock() const { return config->LevelBlockFor(player->CurrentLevel); }
 
 bool PlaySession::ShouldShowGlovesRewarded() const { return !game->DoesPlayerHasGloves() && player->MatchesCount != 0; }
 
@@ -71,10 +58,8 @@ bool PlaySession::ShowAdForRocket() const { return player->RocketCount != 0; }
 
 void PlaySession::StartGame() {
     gamePlace = Model::GamePlace::Pregame;
-    const float percent = GetTargetSpawnFieldPercent(*config, player->MatchesCount);
-    const int bots = settings.Bots >= 0 ? settings.Bots
-                     : player->CurrentLevel > config->BotsCountIncreaseAfterLevel() ? config->BotsCountAfterIncrease()
-                                                                                      : config->BotsCount();
+    const float percent = config->TargetSpawnFieldPercentFor(player->MatchesCount);
+    const int bots = settings.Bots >= 0 ? settings.Bots : config->BotsCountFor(player->CurrentLevel);
     game->SetupBots(bots, percent);
     if (Core::Car* car = game->PlayerCar()) car->EnableTrails();
     // The tutorial and the pre-match offers come with the screens; until then every match starts

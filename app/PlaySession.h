@@ -112,9 +112,6 @@ public:
 
     /// The level block of the profile's current level.
     const Configuration::LevelInfo& CurrentLevelBlock() const;
-    /// The bot spawn fraction for `matchesCount` matches played: the easier value moving
-    /// linearly to the normal one over `levelsWithEasierBots` matches.
-    static float GetTargetSpawnFieldPercent(const Configuration::GameConfig& config, int matchesCount);
 
     void Update() override;
     void FixedUpdate() override;

@@ -15,6 +15,22 @@ std::size_t PrizeIndex(std::int32_t place, std::size_t prizeCount) {
 
 }  // namespace
 
+const LevelInfo& GameConfig::LevelBlockFor(std::int32_t level) const {
+    const int perStage = std::max(maxLevelsInStage, 1);
+    const int block = ((level - 1) / perStage) % static_cast<int>(levels.size());
+    return levels[static_cast<std::size_t>(std::max(block, 0))];
+}
+
+std::int32_t GameConfig::BotsCountFor(std::int32_t level) const {
+    return level > botsCountIncreaseAfterLevel ? botsCountAfterIncrease : botsCount;
+}
+
+float GameConfig::TargetSpawnFieldPercentFor(std::int32_t matchesCount) const {
+    const float t = std::min(static_cast<float>(matchesCount) / static_cast<float>(std::max(levelsWithEasierBots, 1)),
+                             1.0f);
+    return easierBotsTargetSpawnFieldPercent + (targetSpawnFieldPercent - easierBotsTargetSpawnFieldPercent) * t;
+}
+
 std::int32_t GameConfig::GetMoneyPrize(std::int32_t place) const {
     return moneyPrizes[PrizeIndex(place, moneyPrizes.size())];
 }

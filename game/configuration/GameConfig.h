@@ -207,6 +207,15 @@ public:
     glm::vec2 InactiveSize() const { return inactiveSize; }
 
     // ---- Operations ----
+    /// The level block a player on `level` (1-based) plays: blocks of `maxLevelsInStage` levels,
+    /// cycling through `levels`.
+    const LevelInfo& LevelBlockFor(std::int32_t level) const;
+    /// Bots in a match at `level`: `botsCountAfterIncrease` past `botsCountIncreaseAfterLevel`,
+    /// else `botsCount`.
+    std::int32_t BotsCountFor(std::int32_t level) const;
+    /// How far out the bots' targets may lie after `matchesCount` matches: from the easier
+    /// fraction to the full one over `levelsWithEasierBots` matches (float division).
+    float TargetSpawnFieldPercentFor(std::int32_t matchesCount) const;
     /// Coins for finishing in `place` (1 is the winner): places past the table pay its last entry,
     /// place 0 or less its first.
     std::int32_t GetMoneyPrize(std::int32_t place) const;

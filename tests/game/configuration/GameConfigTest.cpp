@@ -18,6 +18,27 @@ TEST(GameConfigTest, MoneyPrizeClampsThePlaceToTheTable) {
     for (auto [place, prize] : placeAndPrize) EXPECT_EQ(config.GetMoneyPrize(place), prize) << "place " << place;
 }
 
+TEST(GameConfigTest, SessionRulesForALevelAndAMatchCount) {
+    const GameConfig config = Testing::LoadEditedGameConfig([](Json& j) {
+        j["botsCount"] = 3;
+        j["botsCountAfterIncrease"] = 5;
+        j["botsCountIncreaseAfterLevel"] = 4;
+        j["levelsWithEasierBots"] = 4;
+        j["easierBotsTargetSpawnFieldPercent"] = 0.5;
+        j["targetSpawnFieldPercent"] = 1.0;
+    });
+    EXPECT_EQ(config.BotsCountFor(4), 3);
+    EXPECT_EQ(config.BotsCountFor(5), 5);
+    EXPECT_FLOAT_EQ(config.TargetSpawnFieldPercentFor(0), 0.5f);
+    EXPECT_FLOAT_EQ(config.TargetSpawnFieldPercentFor(2), 0.75f);
+    EXPECT_FLOAT_EQ(config.TargetSpawnFieldPercentFor(9), 1.0f) << "capped once the easier matches are over";
+    const int perStage = config.MaxLevelsInStage();
+    const auto blocks = static_cast<int>(config.Levels().size());
+    EXPECT_EQ(&config.LevelBlockFor(1), &config.Levels()[0]);
+    EXPECT_EQ(&config.LevelBlockFor(perStage + 1), &config.Levels()[blocks > 1 ? 1 : 0]);
+    EXPECT_EQ(&config.LevelBlockFor(perStage * blocks + 1), &config.Levels()[0]) << "the blocks cycle";
+}
+
 TEST(GameConfigTest, CongratsTextIsBoundedByThePrizesAndPutsEachWordOnALine) {
     // More congratulations than prizes: the prize table sets the bound, so place 9 reads the 4th.
     const GameConfig config = Testing::LoadEditedGameConfig([](Json& j) {

@@ -47,12 +47,7 @@ void SimSession::Setup(const Configuration::GameConfig& gameConfig, Model::Playe
     followCamera.Setup(gameConfig);
 }
 
-const Configuration::LevelInfo& SimSession::CurrentLevelBlock() const {
-    const auto& levels = config->Levels();
-    const int perStage = std::max(config->MaxLevelsInStage(), 1);
-    const int block = ((player->CurrentLevel - 1) / perStage) % static_cast<int>(levels.size());
-    return levels[static_cast<std::size_t>(std::max(block, 0))];
-}
+const Configuration::LevelInfo& SimSession::CurrentLevelBlock() const { return config->LevelBlockFor(player->CurrentLevel); }
 
 bool SimSession::ShouldShowGlovesRewarded() const { return !game->DoesPlayerHasGloves() && player->MatchesCount != 0; }
 
@@ -66,13 +61,8 @@ bool SimSession::ShowAdForRocket() const { return player->RocketCount != 0; }
 
 void SimSession::StartGame() {
     gamePlace = Model::GamePlace::Pregame;
-    const int matches = player->MatchesCount;
-    const float t = std::min(static_cast<float>(matches) / static_cast<float>(std::max(config->LevelsWithEasierBots(), 1)), 1.0f);
-    const float percent = config->EasierBotsTargetSpawnFieldPercent() +
-                          (config->TargetSpawnFieldPercent() - config->EasierBotsTargetSpawnFieldPercent()) * t;
-    const int bots = settings.Bots >= 0 ? settings.Bots
-                     : player->CurrentLevel > config->BotsCountIncreaseAfterLevel() ? config->BotsCountAfterIncrease()
-                                                                                      : config->BotsCount();
+    const float percent = config->TargetSpawnFieldPercentFor(player->MatchesCount);
+    const int bots = settings.Bots >= 0 ? settings.Bots : config->BotsCountFor(player->CurrentLevel);
     game->SetupBots(bots, percent);
     if (Core::Car* car = game->PlayerCar()) car->EnableTrails();
     // The first match ever would show the tutorial first, and later ones may offer a booster; the
