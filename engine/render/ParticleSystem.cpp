@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/app/Time.h"
@@ -56,14 +57,51 @@ void SampleShape(const ParticleSettings& s, glm::vec3& offset, glm::vec3& direct
     }
 }
 
+/// Buffers left by destroyed systems, by size, for the next system of that size. Effects are
+/// made and destroyed all through a match (a puff of dust at every jump); with this they reuse
+/// the same few buffers. Bounded, so a burst of unusual sizes cannot pin memory for ever.
+class SpareBuffers {
+public:
+    static SpareBuffers& Instance() {
+        // Never destroyed: systems in objects that outlive main's locals may still give theirs.
+        static SpareBuffers* const spares = new SpareBuffers();
+        return *spares;
+    }
+
+    /// A buffer of exactly `size` particles, reused when one is spare.
+    std::vector<Particle> Take(std::size_t size) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (buffers[i].size() != size) continue;
+            std::vector<Particle> taken = std::move(buffers[i]);
+            buffers[i] = std::move(buffers[--count]);
+            return taken;
+        }
+        return std::vector<Particle>(size);
+    }
+
+    void Give(std::vector<Particle>&& buffer) {
+        if (buffer.empty() || count == buffers.size()) return;
+        buffers[count++] = std::move(buffer);
+    }
+
+private:
+    std::array<std::vector<Particle>, 64> buffers;
+    std::size_t count = 0;
+};
+
 } // namespace
+
+ParticleSystem::~ParticleSystem() { SpareBuffers::Instance().Give(std::move(particles)); }
 
 void ParticleSystem::EnsureCapacity() {
     const auto wanted = static_cast<std::size_t>(std::max(settings.MaxParticles, 0));
     if (particles.size() == wanted) return;
-    particles.resize(wanted);
-    particles.shrink_to_fit();
-    count = std::min(count, static_cast<int>(wanted));
+    std::vector<Particle> resized = SpareBuffers::Instance().Take(wanted);
+    const std::size_t kept = std::min(static_cast<std::size_t>(count), wanted);
+    std::copy_n(particles.begin(), kept, resized.begin());
+    SpareBuffers::Instance().Give(std::move(particles));
+    particles = std::move(resized);
+    count = static_cast<int>(kept);
 }
 
 void ParticleSystem::Play() {
@@ -85,6 +123,28 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() { count = 0; }
 
+std::span<const Particle> ParticleSystem::Particles() const {
+    if (looksStale) UpdateLooks();
+    return {particles.data(), static_cast<std::size_t>(count)};
+}
+
+void ParticleSystem::UpdateLooks() const {
+    looksStale = false;
+    glm::vec3 gravity(0.0f, -Gravity * settings.GravityModifier, 0.0f);
+    if (settings.Space == SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+    const bool colourChanges = !settings.ColorOverLifetime.Empty();
+    const bool sizeChanges = settings.SizeOverLifetime.KeyCount() > 0;
+    for (int i = 0; i < count; ++i) {
+        Particle& p = particles[static_cast<std::size_t>(i)];
+        const float seconds = p.Lifetime - p.RemainingLifetime;
+        p.Velocity = p.EmitVelocity + gravity * seconds;
+        p.Position = p.EmitPosition + (p.EmitVelocity + 0.5f * seconds * gravity) * seconds;
+        const float age = 1.0f - p.RemainingLifetime / p.Lifetime;
+        p.Color = colourChanges ? p.StartColor * settings.ColorOverLifetime.Evaluate(age) : p.StartColor;
+        p.Size = sizeChanges ? p.StartSize * settings.SizeOverLifetime.Evaluate(age) : p.StartSize;
+    }
+}
+
 void ParticleSystem::Emit(int n) {
     EnsureCapacity();
     const glm::vec3 here = GetTransform().Position();
@@ -99,17 +159,16 @@ void ParticleSystem::Spawn(const glm::vec3& origin) {
     Particle& p = particles[static_cast<std::size_t>(count++)];
     const float speed = Draw(settings.StartSpeed);
     if (settings.Space == SimulationSpace::World) {
-        p.Position = origin + t.TransformDirection(offset);
-        p.Velocity = t.TransformDirection(direction) * speed;
+        p.EmitPosition = origin + t.TransformDirection(offset);
+        p.EmitVelocity = t.TransformDirection(direction) * speed;
     } else {
-        p.Position = t.InverseTransformPoint(origin) + offset;
-        p.Velocity = direction * speed;
+        p.EmitPosition = t.InverseTransformPoint(origin) + offset;
+        p.EmitVelocity = direction * speed;
     }
     p.Lifetime = p.RemainingLifetime = std::max(Draw(settings.StartLifetime), 1e-4f);
-    p.StartSize = p.Size = Draw(settings.StartSize);
+    p.StartSize = Draw(settings.StartSize);
     p.StartColor = settings.StartColor;
-    p.Color = settings.StartColor * settings.ColorOverLifetime.Evaluate(0.0f);
-    if (settings.SizeOverLifetime.KeyCount() > 0) p.Size = p.StartSize * settings.SizeOverLifetime.Evaluate(0.0f);
+    looksStale = true;
 }
 
 void ParticleSystem::EmitAt(int n, const glm::vec3& from, const glm::vec3& to) {
@@ -129,11 +188,9 @@ void ParticleSystem::Simulate(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     const Transform& t = GetTransform();
 
-    // Age and move the live ones; a dead particle takes the last one's place.
-    glm::vec3 gravity(0.0f, -Gravity * settings.GravityModifier, 0.0f);
-    if (settings.Space == SimulationSpace::Local) gravity = t.InverseTransformDirection(gravity);
-    const bool colourChanges = !settings.ColorOverLifetime.Empty();
-    const bool sizeChanges = settings.SizeOverLifetime.KeyCount() > 0;
+    // Age the live ones; a dead particle takes the last one's place. Where they are now is
+    // worked out when they are read.
+    if (count > 0) looksStale = true;
     for (int i = 0; i < count;) {
         Particle& p = particles[static_cast<std::size_t>(i)];
         p.RemainingLifetime -= dt;
@@ -141,11 +198,6 @@ void ParticleSystem::Simulate(float dt) {
             p = particles[static_cast<std::size_t>(--count)];
             continue;
         }
-        p.Velocity += gravity * dt;
-        p.Position += p.Velocity * dt;
-        const float age = 1.0f - p.RemainingLifetime / p.Lifetime;
-        if (colourChanges) p.Color = p.StartColor * settings.ColorOverLifetime.Evaluate(age);
-        if (sizeChanges) p.Size = p.StartSize * settings.SizeOverLifetime.Evaluate(age);
         ++i;
     }
 

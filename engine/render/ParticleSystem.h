@@ -90,6 +90,10 @@ struct ParticleSettings {
 /// One live particle, for a backend to draw as a camera-facing billboard. Positions and
 /// velocities are in the simulation space: relative to the system's transform when Local, world
 /// coordinates when World.
+///
+/// Position, Velocity, Color and Size are worked out from the emission values and the age when
+/// the particles are read (ParticleSystem::Particles), not on every frame: a system that nobody
+/// draws (headless, or out of view) only ages its particles.
 struct Particle {
     glm::vec3 Position{0.0f};
     glm::vec3 Velocity{0.0f};
@@ -101,11 +105,18 @@ struct Particle {
     /// Seconds it lives in total, and seconds left.
     float Lifetime = 1.0f;
     float RemainingLifetime = 1.0f;
+    /// Where and how fast it was emitted, in the simulation space.
+    glm::vec3 EmitPosition{0.0f};
+    glm::vec3 EmitVelocity{0.0f};
 };
 
 /// Emits and moves particles. It simulates every frame in LateUpdate (after the game has moved
-/// things), with or without a window; the particle buffer is allocated once, at MaxParticles, and
-/// nothing is allocated per frame. Random draws use Engine::Random, so a fixed seed repeats a run.
+/// things), with or without a window: emission and ageing run every frame, the particles' motion,
+/// colour and size when they are read. A particle moves under constant gravity, so where it is
+/// follows from where it started and its age. The particle buffer holds MaxParticles and is
+/// allocated when the system first plays; a destroyed system leaves its buffer to the next one of
+/// the same size, so effects that come and go take no new memory once the game has warmed up.
+/// Random draws use Engine::Random's cosmetic stream, so a fixed seed repeats a run.
 ///
 /// States: playing (emitting, and for a non-looping system also while its last particles live
 /// after the cycle), stopped. Stop() ends emission but lets live particles finish; Clear() removes
@@ -136,7 +147,8 @@ public:
     /// Emitting, or some particle still alive.
     bool IsAlive() const { return emitting || count > 0; }
     int ParticleCount() const { return count; }
-    std::span<const Particle> Particles() const { return {particles.data(), static_cast<std::size_t>(count)}; }
+    /// The live particles, with their motion, colour and size brought up to date.
+    std::span<const Particle> Particles() const;
     /// Seconds into the current cycle.
     float Time() const { return cycleTime; }
 
@@ -147,6 +159,8 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    ~ParticleSystem() override;
+
 private:
     friend class RenderWorld;
 
@@ -155,10 +169,14 @@ private:
     /// One new particle emitted from `origin` (world space).
     void Spawn(const glm::vec3& origin);
     void EmitAt(int n, const glm::vec3& from, const glm::vec3& to);
+    /// Works out Position, Velocity, Color and Size of every live particle from its age.
+    void UpdateLooks() const;
 
     ParticleSettings settings;
     std::shared_ptr<Material> material;
-    std::vector<Particle> particles;
+    // Mutable: reading the particles brings their looks up to date (main thread only).
+    mutable std::vector<Particle> particles;
+    mutable bool looksStale = false;
     int count = 0;
     bool playing = false;
     bool emitting = false;

@@ -177,6 +177,60 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_TRUE(differs);
 }
 
+TEST_F(ParticleSystemTest, ReadParticlesAreWhereGravityHasTakenThemWhateverTheFramesInBetween) {
+    ParticleSettings s = Steady(0.0f, 4.0f);
+    s.StartSpeed = 2.0f;
+    s.GravityModifier = 1.0f;
+    s.Shape = ParticleShape::Cone;
+    s.ConeAngle = 0.0f;
+    s.ShapeRadius = 0.0f;
+    s.Space = SimulationSpace::World;
+    s.ColorOverLifetime = Gradient::TwoColors(Color::White(), Color::Clear());
+    s.SizeOverLifetime = Curve::Linear(0, 1, 1, 0);
+    ParticleSystem& ps = Make(s);
+    ps.GetTransform().SetPosition({1, 10, 0});
+    ps.Emit(1);
+    // Read once early, then not for a while (as an effect out of view is not drawn): the late
+    // read is still exact.
+    app.RunFrames(25);
+    EXPECT_NEAR(ps.Particles()[0].Position.z, 1.0f, 1e-4f);
+    app.RunFrames(25);
+    ASSERT_EQ(ps.ParticleCount(), 1);
+    const Particle& p = ps.Particles()[0];
+    const float t = 1.0f; // 50 frames at 50 per second
+    EXPECT_NEAR(p.Position.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.Position.y, 10.0f - 0.5f * 9.81f * t * t, 1e-3f);
+    EXPECT_NEAR(p.Position.z, 2.0f * t, 1e-3f);
+    EXPECT_NEAR(p.Velocity.y, -9.81f * t, 1e-3f);
+    EXPECT_NEAR(p.Color.a, 0.75f, 1e-3f) << "a quarter of its life";
+    EXPECT_NEAR(p.Size, 0.75f, 1e-3f);
+}
+
+TEST_F(ParticleSystemTest, ADestroyedSystemLeavesItsBufferToTheNextOfItsSize) {
+    ParticleSettings s = Steady(0.0f, 10.0f);
+    s.MaxParticles = 37; // a size no other test uses
+    ParticleSystem& first = Make(s);
+    first.Emit(5);
+    const Particle* buffer = first.Particles().data();
+    scene.Destroy(first.GetGameObject());
+    app.RunFrames(1);
+    // Had the buffer gone back to the heap, a block of its size taken now would be that one.
+    const std::vector<Particle> squatter(37);
+
+    ParticleSystem& second = Make(s);
+    EXPECT_EQ(second.ParticleCount(), 0) << "nothing of the old system's particles comes along";
+    second.Emit(3);
+    EXPECT_EQ(second.Particles().data(), buffer);
+    EXPECT_EQ(second.ParticleCount(), 3);
+
+    // Growing keeps the live particles.
+    second.Settings().MaxParticles = 50;
+    const glm::vec3 kept = second.Particles()[2].Position;
+    second.Emit(1);
+    ASSERT_EQ(second.ParticleCount(), 4);
+    EXPECT_EQ(second.Particles()[2].Position, kept);
+}
+
 TEST_F(ParticleSystemTest, PlayOnAwakeAndDeactivation) {
     GameObject& o = scene.CreateObject("trail");
     auto& ps = o.AddComponent<ParticleSystem>();
