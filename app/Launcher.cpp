@@ -48,6 +48,7 @@ struct Options {
     std::string logLevel = "info";
     std::string size = "540x960";
     bool fullscreen = false;
+    bool gles = false;
     std::optional<std::string> screenshot;
     bool autopilot = false;
     bool frameStats = false;
@@ -129,6 +130,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     window.Width = size->first;
     window.Height = size->second;
     window.Fullscreen = options.fullscreen;
+    window.Gles = options.gles;
     // Measuring frames wants them back to back, not paced by the display.
     window.Vsync = !capture && !options.frameStats;
     window.PauseOnFocusLoss = !capture && !options.frameStats;
@@ -210,6 +212,7 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_option("--size", options.size, "Window size in pixels, WIDTHxHEIGHT (default 540x960, upright)")
         ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WIDTHxHEIGHT, e.g. 540x960"; });
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    cli.add_flag("--gles", options.gles, "Draw with OpenGL ES 3.0, as on a phone, where the driver offers it");
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
                    "this PNG file and exit");

@@ -46,11 +46,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    platform->context = MakeContext(platform->window, false);
+    platform->context = MakeContext(platform->window, options.Gles);
+    platform->gles = options.Gles && platform->context;
     if (!platform->context) {
-        // Phones and some embedded drivers only speak GLES.
-        platform->context = MakeContext(platform->window, true);
-        platform->gles = platform->context != nullptr;
+        // Phones and some embedded drivers only speak GLES; some desktops only desktop GL.
+        platform->context = MakeContext(platform->window, !options.Gles);
+        platform->gles = !options.Gles && platform->context;
     }
     if (!platform->context) {
         error = std::string("no OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();

@@ -32,6 +32,9 @@ struct WindowOptions {
     bool QuitOnEscape = true;
     /// Losing the focus pauses the game, as a phone does when another app comes up.
     bool PauseOnFocusLoss = true;
+    /// Ask for OpenGL ES 3.0 first, what phones speak (desktop drivers that offer it too draw the
+    /// same picture with it); OpenGL 3.3 core when it cannot be had. Otherwise the other way round.
+    bool Gles = false;
     std::string Title = "Quorvane";
 };
 

@@ -44,11 +44,10 @@ bool GlCheck::Errors(std::string_view where) {
 }
 
 bool GlProgram::IsEs() {
-    static const bool es = [] {
-        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        return version && std::strstr(version, "OpenGL ES") != nullptr;
-    }();
-    return es;
+    // Asked of the current context every time: a process may open a desktop context and later a
+    // GLES one (the tests draw through both).
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strstr(version, "OpenGL ES") != nullptr;
 }
 
 GlProgram::~GlProgram() {

@@ -26,7 +26,7 @@ public:
     /// -1 when the program has no such uniform (it may have been optimised away).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program, name); }
 
-    /// True for GLSL ES (chosen once, when the first program is built, from the context).
+    /// True for GLSL ES: the current context is OpenGL ES.
     static bool IsEs();
 
 private:
