@@ -7,10 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/configuration/GameConfig.h"
-#include "game/configuration/LevelInfo.h"
 #include "game/core/BotCar.h"
 #include "game/core/Car.h"
-#include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
 #include "game/core/MissionController.h"
 #include "game/core/Player.h"
@@ -23,127 +21,54 @@ using Model::MissionType;
 SimSession::SimSession() = default;
 
 SimSession::~SimSession() {
-    if (missionController && progressToken) missionController->ProgressReported.Unsubscribe(progressToken);
+    if (progressToken) MissionController().ProgressReported.Unsubscribe(progressToken);
 }
 
 void SimSession::Setup(const Configuration::GameConfig& gameConfig, Model::Player& profile,
                        Core::FollowCamera& followCamera, Settings runSettings) {
-    config = &gameConfig;
-    player = &profile;
     settings = runSettings;
     rows.reserve(static_cast<std::size_t>(std::clamp(settings.Matches, 0, 4096)));
     watchedBots.reserve(64);
     rockets.reserve(64);
-
-    missionController = std::make_unique<Core::MissionController>(gameConfig, profile);
-    progressToken = missionController->ProgressReported.Subscribe([this](MissionType type) {
+    SetBotsPerMatch(settings.Bots);
+    SetupSession(gameConfig, profile, followCamera, false);
+    progressToken = MissionController().ProgressReported.Subscribe([this](MissionType type) {
         if (!matchRunning) return;
         if (type == MissionType::KnockOut) ++current.Knockouts;
         if (type == MissionType::Jump) ++current.Jumps;
     });
-
-    game = std::make_unique<Core::Game>(*this, gameConfig, followCamera);
-    game->Setup(CurrentLevelBlock());
-    followCamera.Setup(gameConfig);
 }
 
-const Configuration::LevelInfo& SimSession::CurrentLevelBlock() const { return config->LevelBlockFor(player->CurrentLevel); }
-
-bool SimSession::ShouldShowGlovesRewarded() const { return !game->DoesPlayerHasGloves() && player->MatchesCount != 0; }
-
-bool SimSession::ShouldShowRocketRewarded() const {
-    return !game->DoesPlayerHasRocket() && player->MatchesCount >= config->RocketBonusStartWithMatch() - 1;
-}
-
-bool SimSession::ShowAdForGloves() const { return player->GlovesCount != 0; }
-
-bool SimSession::ShowAdForRocket() const { return player->RocketCount != 0; }
-
-void SimSession::StartGame() {
-    gamePlace = Model::GamePlace::Pregame;
-    const float percent = config->TargetSpawnFieldPercentFor(player->MatchesCount);
-    const int bots = settings.Bots >= 0 ? settings.Bots : config->BotsCountFor(player->CurrentLevel);
-    game->SetupBots(bots, percent);
-    if (Core::Car* car = game->PlayerCar()) car->EnableTrails();
-    // The first match ever would show the tutorial first, and later ones may offer a booster; the
-    // simulated player closes them at once and takes nothing.
-    if (player->MatchesCount == 0)
-        StartGameAfterTutorial();
-    else
-        StartGameInternal();
-}
-
-void SimSession::StartGameAfterTutorial() { StartGameInternal(); }
-
-void SimSession::StartGameInternal() {
-    gamePlace = Model::GamePlace::Game;
-    game->Start();
-    player->MatchesCount += 1;
-    player->Save();
-
+void SimSession::OnMatchStarted() {
     matchRunning = true;
     playerFinished = false;
     startTime = Engine::Time::GameTime();
     decidedTime = -1.0;
     current = MatchRow{};
-    carsInMatch = static_cast<int>(game->Bots().size()) + 1;
     WatchBots();
 }
 
-void SimSession::FinishGame(int place, bool usedGloves) {
-    player->CurrentLevel += 1;
-    if (place == 1) {
-        player->WinCount += 1;
-        missionController->IncrementMissionProgress(MissionType::CompleteLevels);
-        if ((player->CurrentLevel - 1) % std::max(config->MaxLevelsInStage(), 1) == 0)
-            missionController->IncrementMissionProgress(MissionType::CompleteBlock);
-    } else {
-        player->LooseCount += 1;
-    }
-    const int prize = config->GetMoneyPrize(place);
-    player->SetSoftMoney(player->SoftMoney() + prize);
-    player->Save();
-    if (usedGloves) missionController->IncrementMissionProgress(MissionType::UseGloves);
-
+void SimSession::OnMatchFinished(int place, int prize) {
     current.Place = place;
     current.Coins = prize;
     playerFinished = true;
     if (place == 1) decidedTime = Engine::Time::GameTime();
 }
 
-void SimSession::GoToMenu() {
-    gamePlace = Model::GamePlace::Menu;
-    game->Setup(CurrentLevelBlock());
-}
-
-void SimSession::GivePlayerGlovesBooster(Model::GamePlace place) {
-    (void)place;
-    game->GivePlayerGlovesBooster();
-    player->GlovesCount += 1;
-    player->Save();
-}
-
-void SimSession::GivePlayerRocketBooster(Model::GamePlace place) {
-    (void)place;
-    game->GivePlayerRocketBooster();
-    player->RocketCount += 1;
-    player->Save();
-}
-
 void SimSession::FixedUpdate() {
-    if (!game) return;
+    if (!HasMatchController()) return;
     if (!measureBotDrivers) {
-        game->FixedUpdate();
+        MatchSession::FixedUpdate();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    game->FixedUpdate();
+    MatchSession::FixedUpdate();
     botDriverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void SimSession::Update() {
-    if (!game) return;
-    game->Update();
+    if (!HasMatchController()) return;
+    MatchSession::Update();
 
     if (!matchRunning) {
         // The menu stands for a moment, as it does for a player: the new car has run its first
@@ -157,8 +82,8 @@ void SimSession::Update() {
     const double now = Engine::Time::GameTime();
     // The last bot is frozen as the winner the moment the second-to-last car leaves; that is when
     // the match is decided, although the row comes after the delay.
-    if (decidedTime < 0.0 && playerFinished && game->WaitForDelayedResultsUpdate()) decidedTime = now;
-    if (playerFinished && game->Bots().empty() && decidedTime < 0.0) decidedTime = now;
+    if (decidedTime < 0.0 && playerFinished && Game().WaitForDelayedResultsUpdate()) decidedTime = now;
+    if (playerFinished && Game().Bots().empty() && decidedTime < 0.0) decidedTime = now;
     if (MatchDecided()) {
         EndMatch(false);
     } else if (now - startTime >= settings.TimeLimitSeconds) {
@@ -169,7 +94,7 @@ void SimSession::Update() {
 bool SimSession::MatchDecided() const {
     if (!playerFinished) return false;
     // Every car has its row: the player won, the last bot fell, or the frozen winner was declared.
-    return static_cast<int>(game->OutOfPlayCars().size()) >= carsInMatch;
+    return static_cast<int>(Match().OutOfPlayCars().size()) >= CarsInMatch();
 }
 
 void SimSession::LateUpdate() {
@@ -178,16 +103,17 @@ void SimSession::LateUpdate() {
 
 void SimSession::EndMatch(bool byClock) {
     if (byClock) {
-        const int botsLeft = static_cast<int>(game->Bots().size());
+        const int botsLeft = static_cast<int>(Game().Bots().size());
         current.CarsByClock = botsLeft + (playerFinished ? 0 : 1);
         if (!playerFinished) {
             // Scored as if the player left now: behind every bot still in play.
             const int place = botsLeft + 1;
-            player->CurrentLevel += 1;
-            player->LooseCount += 1;
-            const int prize = config->GetMoneyPrize(place);
-            player->SetSoftMoney(player->SoftMoney() + prize);
-            player->Save();
+            Model::Player& player = Player();
+            player.CurrentLevel += 1;
+            player.LooseCount += 1;
+            const int prize = Config().GetMoneyPrize(place);
+            player.SetSoftMoney(player.SoftMoney() + prize);
+            player.Save();
             current.Place = place;
             current.Coins = prize;
         }
@@ -211,13 +137,13 @@ void SimSession::EndMatch(bool byClock) {
     ++matchesPlayed;
     MatchFinished.Raise(rows.back());
 
-    game->FinishGameForBots();
+    Game().FinishGameForBots();
     GoToMenu();
 }
 
 void SimSession::WatchBots() {
     watchedBots.clear();
-    for (const auto& bot : game->Bots()) {
+    for (const auto& bot : Game().Bots()) {
         Core::BotCar* b = bot.Get();
         if (!b) continue;
         watchedBots.push_back({bot, -1.0});
@@ -239,7 +165,7 @@ void SimSession::OnBotFallOut(Core::Car& bot) {
     ++current.BotFalls;
     for (const BotWatch& watch : watchedBots)
         if (watch.bot.Get() == &bot && watch.lastBotHit >= 0.0 &&
-            Engine::Time::GameTime() - watch.lastBotHit < static_cast<double>(config->TimeToScoreKnockout()))
+            Engine::Time::GameTime() - watch.lastBotHit < static_cast<double>(Config().TimeToScoreKnockout()))
             ++current.BotFallsAfterBotHit;
 }
 
@@ -255,7 +181,7 @@ void SimSession::CountRockets() {
             it = rockets.erase(it);
         }
     }
-    const Engine::Transform* container = game->CarsContainer();
+    const Engine::Transform* container = Game().CarsContainer();
     if (!container) return;
     for (const Engine::Transform* child : container->Children()) {
         Core::Bonuses::Rocket* rocket = child->GetGameObject().GetComponent<Core::Bonuses::Rocket>();

@@ -5,20 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/IMeta.h"
+#include "game/core/MatchSession.h"
 #include "tools/sim/lib/MatchReport.h"
 
-namespace Quorvane::Configuration {
-class GameConfig;
-struct LevelInfo;
-}
 namespace Quorvane::Core {
 class BotCar;
 class Car;
-class FollowCamera;
 namespace Bonuses {
 class Rocket;
 }
@@ -27,20 +21,18 @@ class Rocket;
 namespace Quorvane::Tools {
 
 /// The simulator's small session: it stands in for the session controller, playing one match after
-/// another the way the game does. It builds the match controller, sets it up for the level block,
-/// sets the bots up and starts each match (the profile's match count grows and is saved), pays
-/// `GetMoneyPrize` when the player's match ends, advances the level, counts wins and losses and
-/// saves the profile; then it lets the bots play on until every place is decided (as the final
-/// screen does), leaves (`FinishGameForBots`) and goes back to the menu (`Setup` for the new
-/// level's block). Menus, offers, ads and the tutorial are skipped: no booster is ever given.
+/// another the way the game does (the match session does the bookkeeping around each match:
+/// bots, start, prize, level, wins and losses, the saved profile). After the player's match it
+/// lets the bots play on until every place is decided (as the final screen does), leaves
+/// (`FinishGameForBots`) and goes back to the menu (`Setup` for the new level's block). Menus,
+/// offers, ads and the tutorial are skipped: no booster is ever given. It has no sound.
 ///
 /// A match still undecided after `TimeLimitSeconds` ends by the clock: the bots still in play are
 /// removed without a row, and a player still in play is scored as if out at that moment (the place
 /// after the bots still in play), counted as a loss.
 ///
-/// Forwards the frame tick to `Game::Update` and the physics step to `Game::FixedUpdate`, as the
-/// session controller does. Main thread only.
-class SimSession : public Engine::Component, public Core::IMeta {
+/// Main thread only.
+class SimSession : public Core::MatchSession {
 public:
     struct Settings {
         /// Bots per match; negative: as the asset says (`botsCount`, or `botsCountAfterIncrease`
@@ -71,36 +63,15 @@ public:
     bool Done() const { return matchesPlayed >= settings.Matches; }
     const std::vector<MatchRow>& Rows() const { return rows; }
 
-    // ---- IMeta ----
-    Model::Player& Player() override { return *player; }
-    Core::Game& Game() override { return *game; }
-    Core::SoundSettings* Sound() override { return nullptr; }
-    bool IsFirstSessionPerDay() const override { return false; }
-    bool IsFirstMissionPopupPerSession() const override { return firstMissionPopup; }
-    void SetIsFirstMissionPopupPerSession(bool value) override { firstMissionPopup = value; }
-    bool ShouldShowGlovesRewarded() const override;
-    bool ShouldShowRocketRewarded() const override;
-    bool ShowAdForGloves() const override;
-    bool ShowAdForRocket() const override;
-    Core::MissionController& MissionController() override { return *missionController; }
-    Model::GamePlace GamePlace() const override { return gamePlace; }
-    void StartGame() override;
-    void StartGameAfterTutorial() override;
-    void FinishGame(int place, bool usedGloves) override;
-    void GoToMenu() override;
-    void GivePlayerGlovesBooster(Model::GamePlace place) override;
-    void GivePlayerRocketBooster(Model::GamePlace place) override;
-
-    /// The level block of the profile's current level.
-    const Configuration::LevelInfo& CurrentLevelBlock() const;
-
     void Update() override;
     void FixedUpdate() override;
     void LateUpdate() override;
 
-private:
-    void StartGameInternal();
-    /// Every place is known: the player's match ended and no bot is left undecided.
+protected:
+    void OnMatchStarted() override;
+    void OnMatchFinished(int place, int prize) override;
+
+private:    /// Every place is known: the player's match ended and no bot is left undecided.
     bool MatchDecided() const;
     void EndMatch(bool byClock);
     void WatchBots();
@@ -108,13 +79,7 @@ private:
     void OnBotHit(Core::Car& me, Core::Car& other);
     void OnBotFallOut(Core::Car& bot);
 
-    const Configuration::GameConfig* config = nullptr;
-    Model::Player* player = nullptr;
-    std::unique_ptr<Core::MissionController> missionController;
-    std::unique_ptr<Core::Game> game;
     Settings settings;
-    Model::GamePlace gamePlace = Model::GamePlace::Menu;
-    bool firstMissionPopup = true;
     bool measureBotDrivers = false;
     double botDriverSeconds = 0.0;
 
@@ -130,7 +95,6 @@ private:
     double startTime = 0.0;
     /// Game time when the last place was decided (the player's win, or the last bot frozen or out).
     double decidedTime = -1.0;
-    int carsInMatch = 0;
     MatchRow current;
     Engine::EventToken progressToken = 0;
     struct BotWatch {
