@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace Engine {
 
@@ -91,7 +92,7 @@ private:
     std::uint8_t wantsHooks = FixedBit | UpdateBit | LateBit;
     /// Lists of the scene this component currently sits in.
     std::uint8_t listedHooks = 0;
-    std::vector<std::shared_ptr<RoutineState>> routines;
+    std::vector<std::shared_ptr<RoutineState>, PoolAllocator<std::shared_ptr<RoutineState>>> routines;
 };
 
 } // namespace Engine

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
+
 namespace Engine {
 
 /// Identifies one subscription of one event; 0 is "none".
@@ -26,10 +28,14 @@ struct EventState {
         std::uint64_t removedAtRaise = 0;
         /// The raise counter when the entry was added; raises that began earlier skip it.
         std::uint64_t addedAtRaise = 0;
+
+        // Subscribing mid-match (a handler added on a jump, say) reuses a freed entry's block.
+        static void* operator new(std::size_t bytes) { return SmallBlocks::Allocate(bytes); }
+        static void operator delete(void* block, std::size_t bytes) noexcept { SmallBlocks::Free(block, bytes); }
     };
     // Entries live behind unique pointers so that a handler that subscribes during a raise does
     // not move the handler that is running.
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>, PoolAllocator<std::unique_ptr<Entry>>> entries;
     EventToken nextToken = 1;
     std::uint64_t raiseCounter = 0;
     int raiseDepth = 0;
@@ -78,7 +84,7 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : state(std::make_shared<State>()) {}
+    Event() : state(std::allocate_shared<State>(PoolAllocator<State>())) {}
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 

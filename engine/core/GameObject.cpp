@@ -26,7 +26,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetLayer(int value) {
     if (value < 0 || value > 31) {
-        Log::Error("Layer {} of \"{}\" is out of range 0..31", value, name);
+        Log::Error("Layer {} of \"{}\" is out of range 0..31", value, Name());
         return;
     }
     layer = value;
@@ -75,7 +75,7 @@ void GameObject::FireDestroySignal() {
 }
 
 CancellationToken GameObject::DestroyCancellationToken() {
-    if (!destroySignal) destroySignal = std::make_shared<DestroySignal>();
+    if (!destroySignal) destroySignal = std::allocate_shared<DestroySignal>(PoolAllocator<DestroySignal>());
     return destroySignal->source.Token();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -19,8 +20,11 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
-    const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Name() const { return sharedName ? *sharedName : name; }
+    void SetName(std::string value) {
+        name = std::move(value);
+        sharedName = nullptr;
+    }
     int Layer() const { return layer; }
     /// Out-of-range layers are logged and ignored.
     void SetLayer(int value);
@@ -86,7 +90,8 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components; }
 
     /// A token that is cancelled when this object's destruction takes effect.
     CancellationToken DestroyCancellationToken();
@@ -112,6 +117,9 @@ private:
 
     Scene* scene;
     std::string name;
+    /// The scene's copy of a template's name, which an instance reads until it is renamed: long
+    /// names are not copied for every instance.
+    const std::string* sharedName = nullptr;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;
@@ -121,7 +129,7 @@ private:
     /// Index in the scene's object list (kept up to date by the scene).
     std::size_t sceneIndex = 0;
     Transform* transform = nullptr;
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
     struct DestroySignal;
     std::shared_ptr<DestroySignal> destroySignal;
 };

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
+
 namespace Engine {
 namespace {
 
@@ -62,5 +64,12 @@ Object* Object::Resolve(ObjectHandle h) {
 }
 
 std::size_t Object::LiveCount() { return Table().live; }
+
+void* Object::operator new(std::size_t bytes) { return SmallBlocks::Allocate(bytes); }
+void Object::operator delete(void* block, std::size_t bytes) noexcept { SmallBlocks::Free(block, bytes); }
+void* Object::operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
+void Object::operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept {
+    ::operator delete(block, bytes, alignment);
+}
 
 } // namespace Engine

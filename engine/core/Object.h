@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Engine {
 
@@ -35,6 +37,15 @@ public:
     static Object* Resolve(ObjectHandle handle);
     /// Objects alive right now (for tests and leak checks).
     static std::size_t LiveCount();
+
+    // Game objects and components take their memory from the engine's small-block lists, so a
+    // destroyed instance's bytes serve the next one made; handles keep telling the two apart.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     Object();

@@ -11,10 +11,14 @@ namespace {
 
 Scene* currentScene = nullptr;
 
-/// The object and all its descendants, parents before children, siblings in order.
-std::vector<GameObject*> TreeOf(GameObject& root) {
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&root};
+using ObjectList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+
+/// The object and all its descendants, parents before children, siblings in order. The lists
+/// live in small blocks, so walking a tree on every instantiation and destruction costs no heap.
+ObjectList TreeOf(GameObject& root) {
+    ObjectList order;
+    ObjectList stack;
+    stack.push_back(&root);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -50,8 +54,9 @@ Scene::~Scene() {
 Scene* Scene::Current() { return currentScene; }
 void Scene::SetCurrent(Scene* scene) { currentScene = scene; }
 
-GameObject& Scene::NewObject(std::string objectName) {
+GameObject& Scene::NewObject(std::string objectName, const std::string* sharedName) {
     auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(objectName)));
+    object->sharedName = sharedName;
     object->sceneIndex = objects.size();
     object->constructed = building == 0;
     GameObject& ref = *object;
@@ -68,7 +73,10 @@ GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
 
 GameObject& Scene::BuildTree(const Template& recipe, Transform* parent) {
     ++building;
-    GameObject& root = NewObject(recipe.Name());
+    // The root is named after the template; the name is kept once per scene, not per instance.
+    auto known = templateNames.find(recipe.Name());
+    if (known == templateNames.end()) known = templateNames.insert(recipe.Name()).first;
+    GameObject& root = NewObject({}, &*known);
     try {
         recipe.Build(root);
     } catch (...) {
@@ -98,7 +106,7 @@ GameObject& Scene::Instantiate(const Template& recipe, Transform* parent) {
 void Scene::AwakeTree(GameObject& root) {
     // Mark the whole tree built and settle its activation first, then run the hooks in tree order,
     // so that every Awake sees the complete tree.
-    std::vector<GameObject*> order = TreeOf(root);
+    const ObjectList order = TreeOf(root);
     for (GameObject* o : order) {
         o->constructed = true;
         Transform* p = o->transform->Parent();
@@ -151,7 +159,7 @@ void Scene::List(Component& c) {
 
 void Scene::RunPendingStarts() {
     // Starts scheduled by these Starts (objects made in a Start) wait for the next frame.
-    std::vector<Component*> batch;
+    ComponentList batch;
     batch.swap(pendingStart);
     for (Component* c : batch) {
         c->pendingStart = false;
@@ -257,7 +265,7 @@ void Scene::RunDestructions(double gameTime) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-    std::vector<GameObject*> tree = TreeOf(object);
+    const ObjectList tree = TreeOf(object);
     for (GameObject* o : tree) {
         o->destroyScheduled = true;
         for (auto& c : o->components) DeactivateComponent(*c);
@@ -317,13 +325,13 @@ void Scene::CompactObjects() {
 
 GameObject* Scene::Find(std::string_view objectName) const {
     for (auto& o : objects)
-        if (o && !o->destroyScheduled && o->activeInHierarchy && o->name == objectName) return o.get();
+        if (o && !o->destroyScheduled && o->activeInHierarchy && o->Name() == objectName) return o.get();
     return nullptr;
 }
 
 GameObject* Scene::FindIncludingInactive(std::string_view objectName) const {
     for (auto& o : objects)
-        if (o && !o->destroyScheduled && o->name == objectName) return o.get();
+        if (o && !o->destroyScheduled && o->Name() == objectName) return o.get();
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Template.h"
 
 namespace Engine {
@@ -100,7 +102,7 @@ private:
     friend class Component;
     friend class Transform;
 
-    GameObject& NewObject(std::string objectName);
+    GameObject& NewObject(std::string objectName, const std::string* sharedName = nullptr);
     /// Builds a template's tree (hooks held back) and hangs it under `parent`.
     GameObject& BuildTree(const Template& recipe, Transform* parent);
     void AwakeTree(GameObject& root);
@@ -115,17 +117,21 @@ private:
     void CompactObjects();
 
     std::string name;
+    /// Names of the templates instantiated here, shared by their instances (node-based, so the
+    /// strings never move). Declared before the objects, so it outlives them.
+    std::unordered_set<std::string> templateNames;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::size_t liveObjects = 0;
     std::size_t deadSlots = 0;
-    std::vector<Component*> pendingStart;
+    using ComponentList = std::vector<Component*, PoolAllocator<Component*>>;
+    ComponentList pendingStart;
     std::vector<Component*> fixedList, updateList, lateList;
     struct PendingDestroy {
         ObjectHandle target;
         double dueTime;
     };
-    std::vector<PendingDestroy> delayedDestroys;
-    std::vector<ObjectHandle> destroyQueue;
+    std::vector<PendingDestroy, PoolAllocator<PendingDestroy>> delayedDestroys;
+    std::vector<ObjectHandle, PoolAllocator<ObjectHandle>> destroyQueue;
     /// Depth of template builds in progress; hooks wait until the outermost build is done.
     int building = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;

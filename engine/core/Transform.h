@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace Engine {
 
@@ -74,7 +75,8 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+    const ChildList& Children() const { return children; }
     /// The direct child with this name, or a path "a/b/c" of names; nullptr when missing.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
@@ -97,8 +99,8 @@ private:
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     Transform* parent = nullptr;
-    std::vector<Transform*> children;
-    std::vector<TransformListener*> listeners;
+    ChildList children;
+    std::vector<TransformListener*, PoolAllocator<TransformListener*>> listeners;
     bool hasChanged = true;
 };
 
