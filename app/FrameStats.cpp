@@ -9,9 +9,12 @@
 
 namespace Quorvane::App {
 
-void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances) {
+void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances,
+                     int triangles, int shadowTriangles) {
     instanceSum += instances;
     exposedSum += exposedInstances;
+    triangleSum += triangles;
+    shadowTriangleSum += shadowTriangles;
     if (frameMs.empty()) firstFrameMs = std::chrono::duration<double, std::milli>(frameEnd - start).count();
     frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameBegin).count());
     draws.push_back(drawCalls);
@@ -33,6 +36,8 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
         << fmt::format("draw calls per frame: mean {:.1f}, most {}\n", meanDraws, *std::max_element(draws.begin(), draws.end()))
         << fmt::format("instances per frame: mean {:.0f}, of them drawn with their sides {:.0f}\n",
                        instanceSum / static_cast<double>(frameMs.size()), exposedSum / static_cast<double>(frameMs.size()))
+        << fmt::format("triangles per frame: mean {:.0f}, of them for the blobs {:.0f}\n",
+                       triangleSum / static_cast<double>(frameMs.size()), shadowTriangleSum / static_cast<double>(frameMs.size()))
         << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs)
         << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }

@@ -16,7 +16,10 @@ public:
 
     explicit FrameStats(TimePoint processStart) : start(processStart) {}
 
-    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances);
+    /// One frame: its draw calls, instances (of them drawn with their sides), triangles sent (of
+    /// them for the blobs).
+    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances, int triangles,
+             int shadowTriangles);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -27,6 +30,8 @@ private:
     std::vector<int> draws;
     double instanceSum = 0.0;
     double exposedSum = 0.0;
+    double triangleSum = 0.0;
+    double shadowTriangleSum = 0.0;
 };
 
 } // namespace Quorvane::App

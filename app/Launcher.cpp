@@ -167,7 +167,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             const Engine::RenderStats& drawn = platform->Renderer().Stats();
-            stats.Add(begin, FrameStats::Clock::now(), drawn.DrawCalls, drawn.Instances, drawn.ExposedInstances);
+            stats.Add(begin, FrameStats::Clock::now(), drawn.DrawCalls, drawn.Instances, drawn.ExposedInstances,
+                      drawn.Triangles, drawn.ShadowTriangles);
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {

@@ -326,6 +326,64 @@ TEST_F(GlShadowTest, ABlobDarkensTheFloorRightUnderItsCasterAlsoOnASunkTile) {
     EXPECT_LT(sunkShaded, sunkOpen * 0.9f) << "open " << sunkOpen << ", under the caster " << sunkShaded;
 }
 
+/// One green floor mesh of `n` x `n` squares of `step` metres from its corner at the origin along
+/// +x and +z, facing up: a big receiver of one instance, as the land is.
+std::shared_ptr<Mesh> FloorMesh(int n, float step) {
+    std::vector<glm::vec3> positions;
+    std::vector<std::uint32_t> indices;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            const auto first = static_cast<std::uint32_t>(positions.size());
+            const float x0 = static_cast<float>(x) * step, z0 = static_cast<float>(z) * step;
+            positions.insert(positions.end(), {{x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0}});
+            // Clockwise seen from above.
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    auto mesh = std::make_shared<Mesh>("Floor");
+    const std::size_t corners = positions.size();
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::vector<glm::vec3>(corners, glm::vec3(0, 1, 0)));
+    mesh->SetIndices(std::move(indices));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+TEST_F(GlShadowTest, ABlobLandsOnOneBigFloorMeshTurnedAndMovedSendingOnlyTheFacesUnderIt) {
+    constexpr int Squares = 20;
+    Camera* camera = nullptr;
+    GameObject* caster = nullptr;
+    const glm::vec3 floorPoint(1.2f, -0.5f, 6.5f);
+    const RgbaImage& lit = Show([&](Scene& scene) {
+        camera = &AddCameraAndLight(scene);
+        scene.Find("Sun")->GetTransform().SetRotation(Rotation::Euler(90.0f, 0.0f, 0.0f));
+        // Turned a quarter round and moved so that its middle lies ahead of the camera: the faces
+        // under a blob are found in the mesh's own space, not the world's.
+        auto& floor = scene.CreateObject("Floor");
+        const glm::quat turn = Rotation::Euler(0.0f, 90.0f, 0.0f);
+        floor.GetTransform().SetPositionAndRotation(glm::vec3(0.0f, -0.5f, 9.0f) - turn * glm::vec3(5.0f, 0.0f, 5.0f), turn);
+        auto& renderer = floor.AddComponent<MeshRenderer>();
+        renderer.SetMesh(FloorMesh(Squares, 0.5f));
+        renderer.SetSharedMaterial(std::make_shared<Material>("Floor", Color(0.1f, 0.8f, 0.2f)));
+        renderer.SetCastShadows(false);
+        caster = &scene.CreateObject("Caster");
+        caster->GetTransform().SetPosition({100.0f, 0.8f, 6.5f});
+        auto& body = caster->AddComponent<MeshRenderer>();
+        body.SetMesh(Mesh::Box({1.4f, 0.4f, 1.4f}));
+        body.SetSharedMaterial(std::make_shared<Material>("Caster", Color(0.9f, 0.1f, 0.1f)));
+    });
+    ASSERT_FALSE(lit.Empty());
+    const float open = FloorBrightness(lit, PixelOf(*camera, floorPoint), 3.0f);
+    ASSERT_GT(open, 0.0f);
+
+    caster->GetTransform().SetPosition(floorPoint + glm::vec3(-0.6f, 0.8f, 0.0f));
+    const float shaded = FloorBrightness(Frame(), PixelOf(*camera, floorPoint), 3.0f);
+    EXPECT_LT(shaded, open * 0.9f) << "open " << open << ", under the caster " << shaded;
+    // The blob is under two metres wide: a few dozen of the floor's 800 faces, not all of them.
+    const RenderStats& stats = platform->Renderer().Stats();
+    EXPECT_GT(stats.ShadowTriangles, 0);
+    EXPECT_LT(stats.ShadowTriangles, Squares * Squares * 2 / 8);
+}
+
 TEST_F(GlRendererTest, ParticleSystemsDrawnAlikeShareOneDraw) {
     std::vector<ParticleSystem*> systems;
     Show([&](Scene& scene) {

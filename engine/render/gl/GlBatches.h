@@ -66,8 +66,9 @@ struct GlBatch {
 
     GLuint Vao = 0, InstanceBuffer = 0;
     GLuint ExposedVao = 0, ExposedBuffer = 0;
-    /// The mesh's vertices with instance attributes pointed anywhere (`PointInstanceAttributes`),
-    /// for draws of some of the instances from another buffer.
+    /// The mesh's vertices with instance attributes and indices pointed anywhere
+    /// (`PointInstanceAttributes`, the element buffer bound before each draw), for draws of some
+    /// of the instances from another buffer or of some of the faces.
     GLuint ShadowVao = 0;
     std::size_t Capacity = 0, ExposedCapacity = 0;
     int DirtyMin = -1, DirtyMax = -1;

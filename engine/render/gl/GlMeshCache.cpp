@@ -47,6 +47,10 @@ void Upload(GlMesh& gl, const Mesh& mesh) {
         target.insert(target.end(), {a, b, c});
     }
     gl.UpperIndexCount = static_cast<GLsizei>(upper.size());
+    if (upper.size() / 3 >= UpperFaceGrid::MinFaces)
+        gl.UpperFaces.Build(mesh.Positions(), upper.data(), upper.size() / 3);
+    else
+        gl.UpperFaces.Clear();
     upper.insert(upper.end(), rest.begin(), rest.end());
     gl.IndexCount = static_cast<GLsizei>(upper.size());
 

@@ -7,6 +7,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/UpperFaceGrid.h"
 
 namespace Engine {
 
@@ -19,6 +20,8 @@ struct GlMesh {
     GLsizei UpperIndexCount = 0;
     GLsizei IndexCount = 0;
     Engine::Bounds Bounds;
+    /// The upward faces by place, for meshes with many of them (empty for the rest).
+    UpperFaceGrid UpperFaces;
 };
 
 /// GL copies of meshes, uploaded when first drawn and again when their Version() moved. Vertex

@@ -91,6 +91,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     glGenBuffers(1, &quadBuffer);
     glGenBuffers(1, &billboardBuffer);
     glGenBuffers(1, &shadowBuffer);
+    glGenBuffers(1, &shadowIndexBuffer);
     glBindVertexArray(quadVao);
     const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
@@ -112,6 +113,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &quadBuffer);
     glDeleteBuffers(1, &billboardBuffer);
     glDeleteBuffers(1, &shadowBuffer);
+    glDeleteBuffers(1, &shadowIndexBuffer);
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overlayList) {
@@ -278,6 +280,7 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
     shadowPasses.clear();
     shadowDraws.clear();
     shadowInstances.clear();
+    shadowIndices.clear();
     blobProgram.Use();
     glUniformMatrix4fv(blob.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(blob.cameraPosition, 1, &eyePosition[0]);
@@ -334,10 +337,18 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
             const GlMesh* gl = meshes.Get(batch->MeshSource);
             // Blobs fall on what faces up, which the mesh keeps first: the sides of tiles and
             // everything on the ground that faces sideways (most of the land's triangles) are
-            // left out, so each blob costs the field's tops and the land's flat faces only.
+            // left out; of one big mesh (the land) only the faces within reach are sent.
             if (!gl || gl->UpperIndexCount == 0) continue;
-            ShadowDraw draw{batch, gl->UpperIndexCount, -1, batch->Count()};
-            if (batch->Count() > 1) {
+            ShadowDraw draw{batch, gl->IndexBuffer, gl->UpperIndexCount, -1, batch->Count(), -1};
+            if (batch->Count() == 1 && !gl->UpperFaces.Empty()) {
+                // One big mesh (the land): just its faces within reach, found in its own space.
+                glm::mat4 model;
+                for (int c = 0; c < 4; ++c) model[c] = batch->Data[0].Model[c];
+                draw.FirstIndex = static_cast<int>(shadowIndices.size());
+                gl->UpperFaces.Pick(reach.Transformed(glm::inverse(model)), shadowIndices);
+                draw.IndexCount = static_cast<GLsizei>(shadowIndices.size()) - draw.FirstIndex;
+                if (draw.IndexCount == 0) continue;
+            } else if (batch->Count() > 1) {
                 // Of a crowd (the tiles) just the few under the blob.
                 draw.First = static_cast<int>(shadowInstances.size());
                 for (std::size_t i = 0; i < batch->Data.size(); ++i)
@@ -360,22 +371,48 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(shadowInstances.size() * sizeof(GlInstanceData)),
                         shadowInstances.data());
     }
+    if (!shadowIndices.empty()) {
+        // Element buffers belong to vertex arrays: upload with none bound.
+        glBindVertexArray(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer);
+        if (shadowIndices.size() > shadowIndexCapacity) {
+            shadowIndexCapacity = std::max(shadowIndices.size(), shadowIndexCapacity * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndexCapacity * sizeof(std::uint32_t)),
+                         nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(shadowIndices.size() * sizeof(std::uint32_t)),
+                        shadowIndices.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    int triangles = 0;
     for (const ShadowPass& pass : shadowPasses) {
         glScissor(pass.Scissor.x, pass.Scissor.y, pass.Scissor.z, pass.Scissor.w);
         glUniform4fv(blob.blob, 1, &pass.Blob[0]);
         for (int d = pass.FirstDraw; d < pass.FirstDraw + pass.DrawCount; ++d) {
             const ShadowDraw& draw = shadowDraws[static_cast<std::size_t>(d)];
-            if (draw.First < 0) {
-                glBindVertexArray(draw.Batch->Vao);
-            } else {
+            std::uintptr_t offset = 0;
+            if (draw.FirstIndex >= 0) {
+                glBindVertexArray(draw.Batch->ShadowVao);
+                GlBatches::PointInstanceAttributes(draw.Batch->InstanceBuffer, 0);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowIndexBuffer);
+                offset = static_cast<std::uintptr_t>(draw.FirstIndex) * sizeof(std::uint32_t);
+            } else if (draw.First >= 0) {
                 // GL 3.3 and GLES 3.0 have no base instance: point the attributes at this slice.
                 glBindVertexArray(draw.Batch->ShadowVao);
                 GlBatches::PointInstanceAttributes(shadowBuffer, static_cast<std::size_t>(draw.First));
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.IndexBuffer);
+            } else {
+                glBindVertexArray(draw.Batch->Vao);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, draw.IndexCount, GL_UNSIGNED_INT, nullptr, draw.Count);
+            glDrawElementsInstanced(GL_TRIANGLES, draw.IndexCount, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset),
+                                    draw.Count);
             ++stats.DrawCalls;
+            triangles += draw.IndexCount / 3 * draw.Count;
         }
     }
+    stats.ShadowTriangles += triangles;
+    stats.Triangles += triangles;
+    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
@@ -446,18 +483,21 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
         glBindVertexArray(batch.Vao);
         glDrawElementsInstanced(GL_TRIANGLES, gl->UpperIndexCount, GL_UNSIGNED_INT, nullptr, batch.Count());
         ++stats.DrawCalls;
+        stats.Triangles += gl->UpperIndexCount / 3 * batch.Count();
         if (batch.ExposedCount() > 0) {
             glBindVertexArray(batch.ExposedVao);
             glDrawElementsInstanced(GL_TRIANGLES, gl->IndexCount - gl->UpperIndexCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(gl->UpperIndexCount) * 4),
                                     batch.ExposedCount());
             ++stats.DrawCalls;
+            stats.Triangles += (gl->IndexCount - gl->UpperIndexCount) / 3 * batch.ExposedCount();
             stats.ExposedInstances += batch.ExposedCount();
         }
     } else {
         glBindVertexArray(batch.Vao);
         glDrawElementsInstanced(GL_TRIANGLES, gl->IndexCount, GL_UNSIGNED_INT, nullptr, batch.Count());
         ++stats.DrawCalls;
+        stats.Triangles += gl->IndexCount / 3 * batch.Count();
         stats.ExposedInstances += batch.Count();
     }
 }
@@ -589,6 +629,7 @@ void GlRenderer::DrawBillboards(const glm::mat4& viewProjection, const Camera& c
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, draw.Count);
         ++stats.DrawCalls;
+        stats.Triangles += 2 * draw.Count;
     }
     glBindVertexArray(0);
 }

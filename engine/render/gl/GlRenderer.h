@@ -43,6 +43,9 @@ struct RenderStats {
     int Labels = 0;
     /// Instances whose data went to the GPU this frame.
     int UploadedInstances = 0;
+    /// Triangles sent, all passes; of them those of the blob pass.
+    int Triangles = 0;
+    int ShadowTriangles = 0;
 };
 
 /// Draws a scene's RenderWorld with OpenGL 3.3 core (or GLES 3.0): every camera in depth order,
@@ -117,12 +120,16 @@ private:
         int FirstDraw = 0;
         int DrawCount = 0;
     };
-    /// One receiver under a blob: the whole batch (`First` < 0) or a slice of `shadowInstances`.
+    /// One receiver under a blob: the whole batch (`First` < 0 and `FirstIndex` < 0), a slice of
+    /// `shadowInstances` (`First`), or of a single big instance just the upward faces within the
+    /// blob's reach, listed in `shadowIndices` from `FirstIndex` on.
     struct ShadowDraw {
         const GlBatch* Batch = nullptr;
+        GLuint IndexBuffer = 0;
         GLsizei IndexCount = 0;
         int First = -1;
         int Count = 0;
+        int FirstIndex = -1;
     };
 
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
@@ -171,8 +178,9 @@ private:
     std::vector<ShadowPass> shadowPasses;
     std::vector<ShadowDraw> shadowDraws;
     std::vector<GlInstanceData> shadowInstances;
-    GLuint shadowBuffer = 0;
-    std::size_t shadowCapacity = 0;
+    std::vector<std::uint32_t> shadowIndices;
+    GLuint shadowBuffer = 0, shadowIndexBuffer = 0;
+    std::size_t shadowCapacity = 0, shadowIndexCapacity = 0;
     std::vector<std::pair<float, glm::vec4>> shadowCandidates;
     std::vector<std::pair<float, glm::vec4>> shadowAccepted;
     std::vector<Camera*> cameraOrder;
