@@ -24,15 +24,18 @@ struct FreeBlock {
 };
 
 /// Plain data only, so that it needs no destructor: objects freed during static destruction (a
-/// scene owned by a static) still find their lists.
+/// scene owned by a static) or at a thread's exit still find their lists.
 struct Lists {
     std::array<FreeBlock*, ClassCount> heads;
     std::size_t reserved;
     std::size_t inUse;
 };
 
+/// One set of lists per thread, so that the heap's own thread safety is kept without a lock: a
+/// block freed on another thread than the one that took it simply joins that thread's lists.
+/// The scenes use the main thread's.
 Lists& State() {
-    static Lists lists{};
+    thread_local Lists lists{};
     return lists;
 }
 

@@ -12,8 +12,9 @@ namespace Engine {
 /// destroying an instance of a template and making another one reuses the same blocks instead of
 /// asking the heap: nothing about the objects changes, only where their bytes come from.
 ///
-/// Main thread only, like the scenes that use it. Larger requests, and every request in builds
-/// with AddressSanitizer (which must see each block's own lifetime), go to the global heap.
+/// Each thread has its own lists (the scenes use the main thread's), so any thread may make and
+/// free these objects as before. Larger requests, and every request in builds with
+/// AddressSanitizer (which must see each block's own lifetime), go to the global heap.
 class SmallBlocks {
 public:
     static constexpr std::size_t Granularity = 16;
@@ -29,9 +30,9 @@ public:
 
     /// False when every request goes straight to the heap (sanitizer builds).
     static bool Pooling();
-    /// Bytes of chunks taken from the heap so far: flat once a steady state has been reached.
+    /// Bytes of chunks this thread took from the heap so far: flat once play is steady.
     static std::size_t ReservedBytes();
-    /// Blocks handed out and not yet given back (for leak checks in tests).
+    /// Blocks this thread handed out less those it took back (for leak checks in tests).
     static std::size_t BlocksInUse();
 };
 
