@@ -348,14 +348,27 @@ std::shared_ptr<Mesh> FloorMesh(int n, float step) {
     return mesh;
 }
 
-TEST_F(GlShadowTest, ABlobLandsOnOneBigFloorMeshTurnedAndMovedSendingOnlyTheFacesUnderIt) {
+/// A sun straight down with the caster just above the floor, and a low sun with the caster high
+/// up, whose blob leans well away from under it (the blob is found at each height the floor
+/// has, so a lean the wrong way would lose it). One scene per case: the renderer tells scenes
+/// apart by where they live, and a scene made again in the same place looks like the old one.
+struct BlobCase {
+    const char* Name;
+    float SunPitchDegrees;
+    float HeightMetres;
+};
+
+class GlBigFloorShadowTest : public GlRendererTest, public ::testing::WithParamInterface<BlobCase> {};
+
+TEST_P(GlBigFloorShadowTest, ABlobLandsOnOneBigFloorMeshTurnedAndMovedSendingOnlyTheFacesUnderIt) {
     constexpr int Squares = 20;
+    const BlobCase& c = GetParam();
     Camera* camera = nullptr;
     GameObject* caster = nullptr;
-    const glm::vec3 floorPoint(1.2f, -0.5f, 6.5f);
+    const glm::vec3 floorPoint(1.2f, -0.5f, 8.0f);
     const RgbaImage& lit = Show([&](Scene& scene) {
         camera = &AddCameraAndLight(scene);
-        scene.Find("Sun")->GetTransform().SetRotation(Rotation::Euler(90.0f, 0.0f, 0.0f));
+        scene.Find("Sun")->GetTransform().SetRotation(Rotation::Euler(c.SunPitchDegrees, 0.0f, 0.0f));
         // Turned a quarter round and moved so that its middle lies ahead of the camera: the faces
         // under a blob are found in the mesh's own space, not the world's.
         auto& floor = scene.CreateObject("Floor");
@@ -375,14 +388,21 @@ TEST_F(GlShadowTest, ABlobLandsOnOneBigFloorMeshTurnedAndMovedSendingOnlyTheFace
     const float open = FloorBrightness(lit, PixelOf(*camera, floorPoint), 3.0f);
     ASSERT_GT(open, 0.0f);
 
-    caster->GetTransform().SetPosition(floorPoint + glm::vec3(-0.6f, 0.8f, 0.0f));
+    // Where the blob's middle falls: down the light's slope from the caster's middle.
+    const glm::vec3 light = app->GetScene().Find("Sun")->GetComponent<Light>()->Direction();
+    const glm::vec2 lean = glm::vec2(light.x, light.z) / -light.y * c.HeightMetres;
+    caster->GetTransform().SetPosition(floorPoint + glm::vec3(-lean.x, c.HeightMetres, -lean.y));
     const float shaded = FloorBrightness(Frame(), PixelOf(*camera, floorPoint), 3.0f);
-    EXPECT_LT(shaded, open * 0.9f) << "open " << open << ", under the caster " << shaded;
+    EXPECT_LT(shaded, open * 0.85f) << "open " << open << ", under the blob " << shaded;
     // The blob is under two metres wide: a few dozen of the floor's 800 faces, not all of them.
     const RenderStats& stats = platform->Renderer().Stats();
     EXPECT_GT(stats.ShadowTriangles, 0);
     EXPECT_LT(stats.ShadowTriangles, Squares * Squares * 2 / 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(Suns, GlBigFloorShadowTest,
+                         ::testing::Values(BlobCase{"Overhead", 90.0f, 0.8f}, BlobCase{"LowSunHighCaster", 60.0f, 2.5f}),
+                         [](const ::testing::TestParamInfo<BlobCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(GlRendererTest, ParticleSystemsDrawnAlikeShareOneDraw) {
     std::vector<ParticleSystem*> systems;

@@ -57,6 +57,55 @@ bool Overlaps(const Bounds& a, const Bounds& b) {
 
 constexpr int TextRasterPixels = 64;
 
+/// What of `receiver` a blob (`blob`: the caster's x, z, radius and middle height; leaning by
+/// `shift` per metre below it) can darken: the blob at each height of the receiver within reach,
+/// swept. False when the blob misses it.
+bool ShadowFootprint(const glm::vec4& blob, const glm::vec2& shift, const Bounds& receiver, Bounds& out) {
+    const float below = std::max(blob.w - receiver.Max.y, 0.0f);
+    const float deepest = std::min(blob.w - receiver.Min.y, GlRenderer::ShadowReach);
+    if (below > deepest) return false;
+    const glm::vec2 centre(blob.x, blob.y);
+    const glm::vec2 top = centre + shift * below, bottom = centre + shift * deepest;
+    const glm::vec2 low = glm::min(top, bottom) - blob.z, high = glm::max(top, bottom) + blob.z;
+    out.Min = glm::max(receiver.Min, glm::vec3(low.x, blob.w - deepest, low.y));
+    out.Max = glm::min(receiver.Max, glm::vec3(high.x, blob.w - below, high.y));
+    return out.Min.x <= out.Max.x && out.Min.z <= out.Max.z;
+}
+
+/// The screen rectangle (x, y, width, height in pixels) around `box`; false when it is off screen.
+bool ScissorOf(const Bounds& box, const glm::mat4& viewProjection, int width, int height, glm::ivec4& out) {
+    glm::vec2 low(1e9f), high(-1e9f);
+    bool behind = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? box.Max.x : box.Min.x, (corner & 2) ? box.Max.y : box.Min.y,
+                          (corner & 4) ? box.Max.z : box.Min.z);
+        const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) {
+            behind = true;
+            break;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    if (behind) {
+        // Partly behind the eye: the whole screen.
+        low = glm::vec2(-1.0f);
+        high = glm::vec2(1.0f);
+    } else {
+        low = glm::max(low, glm::vec2(-1.0f));
+        high = glm::min(high, glm::vec2(1.0f));
+        if (low.x >= high.x || low.y >= high.y) return false;
+    }
+    const int x0 = static_cast<int>(std::floor((low.x * 0.5f + 0.5f) * static_cast<float>(width)));
+    const int y0 = static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height)));
+    const int x1 = static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width)));
+    const int y1 = static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height)));
+    out = {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+    return true;
+}
+
+
 } // namespace
 
 GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
@@ -293,40 +342,25 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     const glm::vec2 lean = glm::abs(shadowShift) * ShadowReach;
     for (const glm::vec4& s : shadowData) {
-        // What the blob can darken: below its caster, within its radius, leaning with the light.
+        // What the blob can darken at most: below its caster, within its radius, leaning with the
+        // light. Each receiver then narrows it to its own heights (a tile right under a car takes
+        // the blob from just below the car, not from eight metres down the light's slope), and
+        // the scissor is the rectangle of what is left.
         Bounds reach;
         reach.Min = {s.x - s.z - lean.x, s.w - ShadowReach, s.y - s.z - lean.y};
         reach.Max = {s.x + s.z + lean.x, s.w, s.y + s.z + lean.y};
-        glm::vec2 low(1e9f), high(-1e9f);
-        bool behind = false;
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p((corner & 1) ? reach.Max.x : reach.Min.x, (corner & 2) ? reach.Max.y : reach.Min.y,
-                              (corner & 4) ? reach.Max.z : reach.Min.z);
-            const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
-            if (clip.w <= 1e-4f) {
-                behind = true;
-                break;
-            }
-            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-            low = glm::min(low, ndc);
-            high = glm::max(high, ndc);
-        }
-        if (!behind) {
-            low = glm::max(low, glm::vec2(-1.0f));
-            high = glm::min(high, glm::vec2(1.0f));
-            if (low.x >= high.x || low.y >= high.y) continue;
-        } else {
-            low = glm::vec2(-1.0f);
-            high = glm::vec2(1.0f);
-        }
-        const int x0 = static_cast<int>(std::floor((low.x * 0.5f + 0.5f) * static_cast<float>(width)));
-        const int y0 = static_cast<int>(std::floor((low.y * 0.5f + 0.5f) * static_cast<float>(height)));
-        const int x1 = static_cast<int>(std::ceil((high.x * 0.5f + 0.5f) * static_cast<float>(width)));
-        const int y1 = static_cast<int>(std::ceil((high.y * 0.5f + 0.5f) * static_cast<float>(height)));
         ShadowPass pass;
         pass.Blob = s;
-        pass.Scissor = {x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
         pass.FirstDraw = static_cast<int>(shadowDraws.size());
+        Bounds lit;
+        bool any = false;
+        const auto take = [&](const Bounds& receiver) {
+            Bounds part;
+            if (!ShadowFootprint(s, shadowShift, receiver, part)) return false;
+            lit = any ? Bounds{glm::min(lit.Min, part.Min), glm::max(lit.Max, part.Max)} : part;
+            any = true;
+            return true;
+        };
         for (const GlBatch* batch : opaqueOrder) {
             if (batch->Mode != Shading::Lit) continue;
             if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
@@ -340,26 +374,38 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
             // left out; of one big mesh (the land) only the faces within reach are sent.
             if (!gl || gl->UpperIndexCount == 0) continue;
             ShadowDraw draw{batch, gl->IndexBuffer, gl->UpperIndexCount, -1, batch->Count(), -1};
-            if (batch->Count() == 1 && !gl->UpperFaces.Empty()) {
-                // One big mesh (the land): just its faces within reach, found in its own space.
-                glm::mat4 model;
-                for (int c = 0; c < 4; ++c) model[c] = batch->Data[0].Model[c];
-                draw.FirstIndex = static_cast<int>(shadowIndices.size());
-                gl->UpperFaces.Pick(reach.Transformed(glm::inverse(model)), shadowIndices);
-                draw.IndexCount = static_cast<GLsizei>(shadowIndices.size()) - draw.FirstIndex;
-                if (draw.IndexCount == 0) continue;
-            } else if (batch->Count() > 1) {
+            if (batch->Count() == 1) {
+                Bounds part;
+                if (!ShadowFootprint(s, shadowShift, batch->InstanceBounds[0], part)) continue;
+                if (!gl->UpperFaces.Empty()) {
+                    // One big mesh (the land): just its faces within reach, found in its own space.
+                    glm::mat4 model;
+                    for (int c = 0; c < 4; ++c) model[c] = batch->Data[0].Model[c];
+                    draw.FirstIndex = static_cast<int>(shadowIndices.size());
+                    gl->UpperFaces.Pick(part.Transformed(glm::inverse(model)), shadowIndices);
+                    draw.IndexCount = static_cast<GLsizei>(shadowIndices.size()) - draw.FirstIndex;
+                    if (draw.IndexCount == 0) continue;
+                }
+                take(part);
+            } else {
                 // Of a crowd (the tiles) just the few under the blob.
                 draw.First = static_cast<int>(shadowInstances.size());
                 for (std::size_t i = 0; i < batch->Data.size(); ++i)
-                    if (Overlaps(batch->InstanceBounds[i], reach)) shadowInstances.push_back(batch->Data[i]);
+                    if (Overlaps(batch->InstanceBounds[i], reach) && take(batch->InstanceBounds[i]))
+                        shadowInstances.push_back(batch->Data[i]);
                 draw.Count = static_cast<int>(shadowInstances.size()) - draw.First;
                 if (draw.Count == 0) continue;
             }
             shadowDraws.push_back(draw);
         }
         pass.DrawCount = static_cast<int>(shadowDraws.size()) - pass.FirstDraw;
-        if (pass.DrawCount > 0) shadowPasses.push_back(pass);
+        if (pass.DrawCount == 0) continue;
+        if (!ScissorOf(lit, viewProjection, width, height, pass.Scissor)) {
+            // Off screen: nothing of it is drawn.
+            shadowDraws.resize(static_cast<std::size_t>(pass.FirstDraw));
+            continue;
+        }
+        shadowPasses.push_back(pass);
     }
     if (!shadowInstances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer);
