@@ -27,6 +27,9 @@ struct FreeBlock {
 /// scene owned by a static) or at a thread's exit still find their lists.
 struct Lists {
     std::array<FreeBlock*, ClassCount> heads;
+    /// The unused end of the newest chunk, shared by every size class.
+    std::byte* fresh;
+    std::size_t freshBytes;
     std::size_t reserved;
     std::size_t inUse;
 };
@@ -41,20 +44,27 @@ Lists& State() {
 
 std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / SmallBlocks::Granularity; }
 
-/// Carves a new chunk into blocks of one class and threads them onto its list.
-FreeBlock* Refill(Lists& lists, std::size_t sizeClass) {
-    const std::size_t blockBytes = (sizeClass + 1) * SmallBlocks::Granularity;
-    const std::size_t count = SmallBlocks::ChunkBytes / blockBytes;
-    auto* chunk = static_cast<std::byte*>(::operator new(count * blockBytes));
-    lists.reserved += count * blockBytes;
-    FreeBlock* head = nullptr;
-    // Threaded from the end so that the chunk is handed out front to back.
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockBytes);
-        block->next = head;
-        head = block;
+void Push(Lists& lists, std::size_t sizeClass, void* block) {
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = lists.heads[sizeClass];
+    lists.heads[sizeClass] = freed;
+}
+
+/// A block never handed out before, cut from the newest chunk. Every class cuts from the same
+/// chunk, so objects made together (a tile's object, transform and components) lie together, as
+/// they would on the heap; only freed blocks wait on their class's list.
+void* Fresh(Lists& lists, std::size_t blockBytes) {
+    if (lists.freshBytes < blockBytes) {
+        // What is left of the old chunk (a multiple of 16 bytes) still serves its size class.
+        if (lists.freshBytes > 0) Push(lists, ClassOf(lists.freshBytes), lists.fresh);
+        lists.fresh = static_cast<std::byte*>(::operator new(SmallBlocks::ChunkBytes));
+        lists.freshBytes = SmallBlocks::ChunkBytes;
+        lists.reserved += SmallBlocks::ChunkBytes;
     }
-    return head;
+    void* block = lists.fresh;
+    lists.fresh += blockBytes;
+    lists.freshBytes -= blockBytes;
+    return block;
 }
 
 } // namespace
@@ -63,11 +73,12 @@ void* SmallBlocks::Allocate(std::size_t bytes) {
     if (!PoolingOn || bytes > MaxBlockBytes) return ::operator new(bytes);
     Lists& lists = State();
     const std::size_t sizeClass = ClassOf(bytes);
-    FreeBlock* block = lists.heads[sizeClass];
-    if (!block) block = Refill(lists, sizeClass);
-    lists.heads[sizeClass] = block->next;
     ++lists.inUse;
-    return block;
+    if (FreeBlock* block = lists.heads[sizeClass]) {
+        lists.heads[sizeClass] = block->next;
+        return block;
+    }
+    return Fresh(lists, (sizeClass + 1) * Granularity);
 }
 
 void SmallBlocks::Free(void* block, std::size_t bytes) noexcept {
@@ -77,10 +88,7 @@ void SmallBlocks::Free(void* block, std::size_t bytes) noexcept {
         return;
     }
     Lists& lists = State();
-    const std::size_t sizeClass = ClassOf(bytes);
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = lists.heads[sizeClass];
-    lists.heads[sizeClass] = freed;
+    Push(lists, ClassOf(bytes), block);
     --lists.inUse;
 }
 

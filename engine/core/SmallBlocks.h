@@ -19,8 +19,8 @@ class SmallBlocks {
 public:
     static constexpr std::size_t Granularity = 16;
     static constexpr std::size_t MaxBlockBytes = 2048;
-    /// Bytes taken from the heap at a time for one size class.
-    static constexpr std::size_t ChunkBytes = 16 * 1024;
+    /// Bytes taken from the heap at a time, shared by all size classes.
+    static constexpr std::size_t ChunkBytes = 64 * 1024;
 
     /// At least `bytes` bytes, aligned to 16 (requests over `MaxBlockBytes` come from the heap).
     /// Throws std::bad_alloc like `operator new`.
