@@ -169,7 +169,7 @@ std::string Symbolize(void* returnAddress) {
 /// the counted frames' allocations.
 void PrintSites(int top, std::int64_t matchFrames) {
     const std::size_t recorded = sites.count;
-    sites.enabled = sites.recording = false;
+    sites.recording = false;
     struct Site {
         std::size_t first;
         std::uint64_t calls = 0;
