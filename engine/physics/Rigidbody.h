@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Transform.h"
 
 class btCollisionObject;
@@ -163,9 +164,9 @@ private:
     PhysicsWorld* world = nullptr;
     bool inBulletWorld = false;
     /// Solid colliders, in the order they joined: child i of the compound shape.
-    std::vector<Collider*> colliders;
+    std::vector<Collider*, PoolAllocator<Collider*>> colliders;
     /// Triggers that follow this body.
-    std::vector<Collider*> triggers;
+    std::vector<Collider*, PoolAllocator<Collider*>> triggers;
     std::unique_ptr<btCompoundShape> compound;
     /// The Bullet body's frame in the object's frame: the single collider's centre, or none for a
     /// compound.

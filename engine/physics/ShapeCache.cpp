@@ -57,6 +57,8 @@ std::shared_ptr<btCollisionShape> ShapeCache::Find(const Key& key, Make&& make) 
     }
     std::shared_ptr<btCollisionShape> made(make().release());
     shapes[key] = made;
+    recent[nextRecent] = made;
+    nextRecent = (nextRecent + 1) % recent.size();
     // Forget entries whose shapes died, now and then, so the map does not grow without end.
     if (shapes.size() > 64 && shapes.size() % 64 == 0)
         std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });

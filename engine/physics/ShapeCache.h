@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,7 +14,8 @@ namespace Engine {
 
 /// Collision shapes shared by every collider of a world with the same kind and dimensions, so a
 /// field of ten thousand identical tiles holds one hull, built once. Shapes live as long as a
-/// collider uses them. Dimensions are in world units (already scaled).
+/// collider uses them, and the last few made stay a while longer: a rocket's sphere, made for every
+/// rocket fired, is not built again for the next. Dimensions are in world units (already scaled).
 class ShapeCache {
 public:
     ShapeCache();
@@ -41,6 +43,10 @@ private:
     std::shared_ptr<btCollisionShape> Find(const Key& key, Make&& make);
 
     std::map<Key, std::weak_ptr<btCollisionShape>> shapes;
+    /// The shapes handed out last, kept alive so that one made and dropped again and again (by
+    /// objects made and destroyed in play) is reused.
+    std::array<std::shared_ptr<btCollisionShape>, 16> recent;
+    std::size_t nextRecent = 0;
     Key scratchKey;
 };
 

@@ -54,14 +54,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    MeshRenderer() = default;
+    /// Its private copy, if any, goes back to the spares.
+    ~MeshRenderer() override;
+
 private:
     friend class RenderWorld;
 
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> sharedMaterial;
     std::shared_ptr<Material> privateMaterial;
-    /// The last private copy given back, kept to be refilled by the next GetMaterial.
-    std::shared_ptr<Material> spareMaterial;
     bool castShadows = true;
     std::uint64_t version = 1;
     RenderWorld* world = nullptr;

@@ -91,10 +91,32 @@ private:
 
 } // namespace
 
+/// Every system starts from these, shared, until its settings are given or edited.
+static const std::shared_ptr<const ParticleSettings>& DefaultSettings() {
+    static const auto* const defaults = new std::shared_ptr<const ParticleSettings>(std::make_shared<ParticleSettings>());
+    return *defaults;
+}
+
+ParticleSystem::ParticleSystem() : settings(DefaultSettings()) {}
+
 ParticleSystem::~ParticleSystem() { SpareBuffers::Instance().Give(std::move(particles)); }
 
+ParticleSettings& ParticleSystem::Settings() {
+    if (!owned) {
+        owned = std::make_shared<ParticleSettings>(*settings);
+        settings = owned;
+    }
+    return *owned;
+}
+
+void ParticleSystem::ShareSettings(std::shared_ptr<const ParticleSettings> shared) {
+    if (!shared) return;
+    owned.reset();
+    settings = std::move(shared);
+}
+
 void ParticleSystem::EnsureCapacity() {
-    const auto wanted = static_cast<std::size_t>(std::max(settings.MaxParticles, 0));
+    const auto wanted = static_cast<std::size_t>(std::max(settings->MaxParticles, 0));
     if (particles.size() == wanted) return;
     std::vector<Particle> resized = SpareBuffers::Instance().Take(wanted);
     const std::size_t kept = std::min(static_cast<std::size_t>(count), wanted);
@@ -130,18 +152,18 @@ std::span<const Particle> ParticleSystem::Particles() const {
 
 void ParticleSystem::UpdateLooks() const {
     looksStale = false;
-    glm::vec3 gravity(0.0f, -Gravity * settings.GravityModifier, 0.0f);
-    if (settings.Space == SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
-    const bool colourChanges = !settings.ColorOverLifetime.Empty();
-    const bool sizeChanges = settings.SizeOverLifetime.KeyCount() > 0;
+    glm::vec3 gravity(0.0f, -Gravity * settings->GravityModifier, 0.0f);
+    if (settings->Space == SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+    const bool colourChanges = !settings->ColorOverLifetime.Empty();
+    const bool sizeChanges = settings->SizeOverLifetime.KeyCount() > 0;
     for (int i = 0; i < count; ++i) {
         Particle& p = particles[static_cast<std::size_t>(i)];
         const float seconds = p.Lifetime - p.RemainingLifetime;
         p.Velocity = p.EmitVelocity + gravity * seconds;
         p.Position = p.EmitPosition + (p.EmitVelocity + 0.5f * seconds * gravity) * seconds;
         const float age = 1.0f - p.RemainingLifetime / p.Lifetime;
-        p.Color = colourChanges ? p.StartColor * settings.ColorOverLifetime.Evaluate(age) : p.StartColor;
-        p.Size = sizeChanges ? p.StartSize * settings.SizeOverLifetime.Evaluate(age) : p.StartSize;
+        p.Color = colourChanges ? p.StartColor * settings->ColorOverLifetime.Evaluate(age) : p.StartColor;
+        p.Size = sizeChanges ? p.StartSize * settings->SizeOverLifetime.Evaluate(age) : p.StartSize;
     }
 }
 
@@ -154,20 +176,20 @@ void ParticleSystem::Emit(int n) {
 void ParticleSystem::Spawn(const glm::vec3& origin) {
     if (count >= static_cast<int>(particles.size())) return;
     glm::vec3 offset, direction;
-    SampleShape(settings, offset, direction);
+    SampleShape(*settings, offset, direction);
     const Transform& t = GetTransform();
     Particle& p = particles[static_cast<std::size_t>(count++)];
-    const float speed = Draw(settings.StartSpeed);
-    if (settings.Space == SimulationSpace::World) {
+    const float speed = Draw(settings->StartSpeed);
+    if (settings->Space == SimulationSpace::World) {
         p.EmitPosition = origin + t.TransformDirection(offset);
         p.EmitVelocity = t.TransformDirection(direction) * speed;
     } else {
         p.EmitPosition = t.InverseTransformPoint(origin) + offset;
         p.EmitVelocity = direction * speed;
     }
-    p.Lifetime = p.RemainingLifetime = std::max(Draw(settings.StartLifetime), 1e-4f);
-    p.StartSize = Draw(settings.StartSize);
-    p.StartColor = settings.StartColor;
+    p.Lifetime = p.RemainingLifetime = std::max(Draw(settings->StartLifetime), 1e-4f);
+    p.StartSize = Draw(settings->StartSize);
+    p.StartColor = settings->StartColor;
     looksStale = true;
 }
 
@@ -178,7 +200,7 @@ void ParticleSystem::EmitAt(int n, const glm::vec3& from, const glm::vec3& to) {
 
 void ParticleSystem::FireBursts(float from, float to) {
     const glm::vec3 here = GetTransform().Position();
-    for (const ParticleBurst& b : settings.Bursts)
+    for (const ParticleBurst& b : settings->Bursts)
         if (b.Time >= from && b.Time < to)
             for (int i = 0; i < b.Count; ++i) Spawn(here);
 }
@@ -203,7 +225,7 @@ void ParticleSystem::Simulate(float dt) {
 
     const glm::vec3 here = t.Position();
     if (emitting) {
-        const float duration = std::max(settings.Duration, 1e-3f);
+        const float duration = std::max(settings->Duration, 1e-3f);
         float remaining = dt;
         float emittingTime = 0.0f;
         // Walk the frame's time cycle by cycle, so that each cycle fires its bursts once.
@@ -216,7 +238,7 @@ void ParticleSystem::Simulate(float dt) {
             remaining -= step;
             cycleTime += step;
             if (!cycleEnds) break;
-            if (!settings.Looping) {
+            if (!settings->Looping) {
                 emitting = false;
                 cycleTime = duration;
                 break;
@@ -224,15 +246,15 @@ void ParticleSystem::Simulate(float dt) {
             cycleTime = 0.0f;
         }
 
-        timeAccumulator += settings.RateOverTime * emittingTime;
+        timeAccumulator += settings->RateOverTime * emittingTime;
         const int byTime = static_cast<int>(timeAccumulator);
         timeAccumulator -= static_cast<float>(byTime);
         for (int i = 0; i < byTime; ++i) Spawn(here);
 
         const float moved = glm::length(here - lastWorldPosition);
-        const bool jumped = settings.MaxDistancePerFrame > 0.0f && moved > settings.MaxDistancePerFrame;
-        if (settings.RateOverDistance > 0.0f && !jumped) {
-            distanceAccumulator += moved * settings.RateOverDistance;
+        const bool jumped = settings->MaxDistancePerFrame > 0.0f && moved > settings->MaxDistancePerFrame;
+        if (settings->RateOverDistance > 0.0f && !jumped) {
+            distanceAccumulator += moved * settings->RateOverDistance;
             const int byDistance = static_cast<int>(distanceAccumulator);
             distanceAccumulator -= static_cast<float>(byDistance);
             EmitAt(byDistance, lastWorldPosition, here);
@@ -250,7 +272,7 @@ void ParticleSystem::OnEnable() {
     world = &GetScene().System<RenderWorld>();
     world->Join(world->particleSystems, *this, worldSlot);
     lastWorldPosition = GetTransform().Position();
-    if (settings.PlayOnAwake) Play();
+    if (settings->PlayOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {

@@ -125,9 +125,14 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     /// Editable at any time; a new MaxParticles takes effect at the next emission or frame (the
-    /// buffer is reallocated then, keeping the particles that fit).
-    ParticleSettings& Settings() { return settings; }
-    const ParticleSettings& Settings() const { return settings; }
+    /// buffer is reallocated then, keeping the particles that fit). Shared settings are copied
+    /// for this system first: editing never changes another system.
+    ParticleSettings& Settings();
+    const ParticleSettings& Settings() const { return *settings; }
+    /// Uses `shared` (which must not be null and is never changed through it) until the
+    /// settings are edited. Effects made from one template share their template's settings, so
+    /// making one copies no lists of bursts or keys.
+    void ShareSettings(std::shared_ptr<const ParticleSettings> shared);
 
     /// What the backend draws the particles with. May be null: a default additive look.
     const std::shared_ptr<Material>& GetMaterial() const { return material; }
@@ -159,6 +164,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
+    ParticleSystem();
     ~ParticleSystem() override;
 
 private:
@@ -172,7 +178,9 @@ private:
     /// Works out Position, Velocity, Color and Size of every live particle from its age.
     void UpdateLooks() const;
 
-    ParticleSettings settings;
+    /// What the system runs with: shared with others, or `owned` once edited.
+    std::shared_ptr<const ParticleSettings> settings;
+    std::shared_ptr<ParticleSettings> owned;
     std::shared_ptr<Material> material;
     // Mutable: reading the particles brings their looks up to date (main thread only).
     mutable std::vector<Particle> particles;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -45,7 +46,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     }
     std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->Finished(); });
     auto handle = routine.Release();
-    auto state = std::make_shared<RoutineState>();
+    // From the small blocks, like the routine's frame: routines start all through play.
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     state->frame = handle;
     state->owner = this;
     handle.promise().state = state.get();

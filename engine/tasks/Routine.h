@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/SmallBlocks.h"
+
 namespace Engine {
 
 class Component;
@@ -34,6 +36,9 @@ public:
         std::coroutine_handle<> continuation;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        // Frames come from the small blocks: effects and rockets start routines all through play.
+        static void* operator new(std::size_t bytes) { return SmallBlocks::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { SmallBlocks::Free(frame, bytes); }
         std::suspend_always initial_suspend() noexcept { return {}; }
 
         struct FinalAwaiter {

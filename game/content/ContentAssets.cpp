@@ -67,4 +67,15 @@ Engine::ParticleSystem& ContentAssets::AddParticles(Engine::GameObject& parent, 
     return particles;
 }
 
+Engine::ParticleSystem& ContentAssets::AddParticles(Engine::GameObject& parent, std::string name,
+                                                    std::shared_ptr<const Engine::ParticleSettings> settings,
+                                                    std::shared_ptr<Engine::Material> material) {
+    Engine::GameObject& child = parent.GetScene().CreateObject(std::move(name), &parent.GetTransform());
+    child.SetLayer(parent.Layer());
+    auto& particles = child.AddComponent<Engine::ParticleSystem>();
+    particles.ShareSettings(std::move(settings));
+    particles.SetMaterial(std::move(material));
+    return particles;
+}
+
 }  // namespace Quorvane::Content

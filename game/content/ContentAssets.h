@@ -47,6 +47,11 @@ public:
     static Engine::ParticleSystem& AddParticles(Engine::GameObject& parent, std::string name,
                                                 const Engine::ParticleSettings& settings,
                                                 std::shared_ptr<Engine::Material> material = nullptr);
+    /// The same with settings shared by every system made from them (what templates built over
+    /// and over in play use: nothing is copied).
+    static Engine::ParticleSystem& AddParticles(Engine::GameObject& parent, std::string name,
+                                                std::shared_ptr<const Engine::ParticleSettings> settings,
+                                                std::shared_ptr<Engine::Material> material = nullptr);
 
 private:
     static std::shared_ptr<Engine::Mesh> FindMesh(std::string_view name);

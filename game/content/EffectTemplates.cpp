@@ -79,21 +79,36 @@ struct Layer {
 };
 
 /// An effect template of one or more layers; the first is on the root, the others are children.
+/// Effects are made all through a match (dust at every jump), so what every instance shares is
+/// prepared once: the layers' settings, their materials' names, and the materials themselves
+/// (looked up at the first build, when the content's pictures exist).
 void RegisterEffect(std::string_view name, std::vector<Layer> layers, const glm::quat& rotation) {
     if (Engine::TemplateLibrary::Find(name) || layers.empty()) return;
+    struct Prepared {
+        std::string name;
+        std::shared_ptr<const Engine::ParticleSettings> settings;
+        std::string materialName;
+        Engine::Shading shading;
+        std::string_view shape;
+        std::shared_ptr<Engine::Material> material;
+    };
+    auto prepared = std::make_shared<std::vector<Prepared>>();
     const std::string key(name);
-    Engine::TemplateLibrary::Make(key, [key, layers, rotation](Engine::GameObject& root) {
+    for (Layer& layer : layers)
+        prepared->push_back({layer.name, std::make_shared<const Engine::ParticleSettings>(std::move(layer.settings)),
+                             key + "/" + layer.name, layer.shading, layer.shape, nullptr});
+    Engine::TemplateLibrary::Make(key, [prepared, rotation](Engine::GameObject& root) {
         // The effect's own rotation, kept wherever it is spawned.
         root.GetTransform().SetLocalRotation(rotation);
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            const Layer& layer = layers[i];
-            auto material = EffectMaterial(key + "/" + layer.name, layer.shading, layer.shape);
+        for (std::size_t i = 0; i < prepared->size(); ++i) {
+            Prepared& layer = (*prepared)[i];
+            if (!layer.material) layer.material = EffectMaterial(layer.materialName, layer.shading, layer.shape);
             if (i == 0) {
                 auto& particles = root.AddComponent<Engine::ParticleSystem>();
-                particles.Settings() = layer.settings;
-                particles.SetMaterial(material);
+                particles.ShareSettings(layer.settings);
+                particles.SetMaterial(layer.material);
             } else {
-                ContentAssets::AddParticles(root, layer.name, layer.settings, material);
+                ContentAssets::AddParticles(root, layer.name, layer.settings, layer.material);
             }
         }
     });
@@ -115,6 +130,63 @@ void BuildGlove(Engine::GameObject& root) {
         return kit.Build("Glove");
     });
     ContentAssets::AddModel(root, "Model", mesh, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
+}
+
+struct RocketEffects {
+    std::shared_ptr<const Engine::ParticleSettings> smoke, hit, air;
+    std::shared_ptr<Engine::Material> smokeMaterial, hitMaterial, airMaterial;
+};
+
+const RocketEffects& SharedRocketEffects() {
+    static const RocketEffects effects = [] {
+        RocketEffects made;
+        Engine::ParticleSettings smoke;
+        smoke.Looping = true;
+        smoke.PlayOnAwake = false;
+        smoke.StartLifetime = {0.35f, 0.55f};
+        smoke.StartSpeed = {0.0f, 0.3f};
+        smoke.StartSize = {0.14f, 0.22f};
+        smoke.StartColor = Color(1.0f, 1.0f, 1.0f, 0.85f);
+        smoke.RateOverTime = 50.0f;
+        smoke.RateOverDistance = 8.0f;
+        smoke.Shape = Engine::ParticleShape::Point;
+        smoke.Space = Engine::SimulationSpace::World;
+        smoke.MaxParticles = 64;
+        smoke.ColorOverLifetime = Keys({{0.0f, Color(1.0f, 0.85f, 0.4f, 1.0f)}, {0.15f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(0.7f, 0.72f, 0.78f, 0.0f)}});
+        smoke.SizeOverLifetime = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.8f);
+        made.smoke = std::make_shared<const Engine::ParticleSettings>(std::move(smoke));
+        made.smokeMaterial = EffectMaterial("Rocket/Smoke", Engine::Shading::Transparent, "");
+
+        BurstLook blast;
+        blast.count = 36;
+        blast.color = Color(1.0f, 0.8f, 0.35f, 1.0f);
+        blast.speed = {1.5f, 4.5f};
+        blast.size = {0.45f, 0.8f};
+        blast.lifetime = {0.45f, 0.8f};
+        blast.gravity = -0.15f;
+        blast.fade = Keys({{0.0f, Color(1, 1, 0.9f, 1)}, {0.25f, Color(1, 0.6f, 0.15f, 1)}, {0.7f, Color(0.8f, 0.2f, 0.05f, 0.6f)},
+                           {1.0f, Color(0.3f, 0.1f, 0.05f, 0)}});
+        blast.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.2f);
+        Engine::ParticleSettings hit = Burst(blast);
+        hit.PlayOnAwake = false;
+        made.hit = std::make_shared<const Engine::ParticleSettings>(std::move(hit));
+        made.hitMaterial = EffectMaterial("Rocket/Blast", Engine::Shading::Transparent, "Flame");
+
+        BurstLook puff;
+        puff.count = 28;
+        puff.color = Color(1.0f, 1.0f, 1.0f, 0.9f);
+        puff.speed = {1.0f, 2.6f};
+        puff.size = {0.4f, 0.6f};
+        puff.lifetime = {0.7f, 1.0f};
+        puff.fade = Keys({{0.0f, Color(1.0f, 0.8f, 0.4f, 1)}, {0.2f, Color(0.95f, 0.95f, 0.95f, 0.9f)}, {1.0f, Color(0.6f, 0.62f, 0.7f, 0)}});
+        puff.grow = Engine::Curve::Linear(0.0f, 0.5f, 1.0f, 1.6f);
+        Engine::ParticleSettings air = Burst(puff);
+        air.PlayOnAwake = false;
+        made.air = std::make_shared<const Engine::ParticleSettings>(std::move(air));
+        made.airMaterial = EffectMaterial("Rocket/Puff", Engine::Shading::Transparent, "");
+        return made;
+    }();
+    return effects;
 }
 
 void BuildRocket(Engine::GameObject& root) {
@@ -146,51 +218,15 @@ void BuildRocket(Engine::GameObject& root) {
     });
     ContentAssets::AddModel(root, "Model", mesh, ContentAssets::Material("VertexPaint", Color::White())).SetCastShadows(false);
 
-    Engine::ParticleSettings smoke;
-    smoke.Looping = true;
-    smoke.PlayOnAwake = false;
-    smoke.StartLifetime = {0.35f, 0.55f};
-    smoke.StartSpeed = {0.0f, 0.3f};
-    smoke.StartSize = {0.14f, 0.22f};
-    smoke.StartColor = Color(1.0f, 1.0f, 1.0f, 0.85f);
-    smoke.RateOverTime = 50.0f;
-    smoke.RateOverDistance = 8.0f;
-    smoke.Shape = Engine::ParticleShape::Point;
-    smoke.Space = Engine::SimulationSpace::World;
-    smoke.MaxParticles = 64;
-    smoke.ColorOverLifetime = Keys({{0.0f, Color(1.0f, 0.85f, 0.4f, 1.0f)}, {0.15f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(0.7f, 0.72f, 0.78f, 0.0f)}});
-    smoke.SizeOverLifetime = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.8f);
-    auto& trail = ContentAssets::AddParticles(root, "Trail", smoke, EffectMaterial("Rocket/Smoke", Engine::Shading::Transparent, ""));
+    // The rocket's three effects are the same for every rocket, and rockets are reloaded all
+    // through a match: their settings and materials are made once and shared.
+    const RocketEffects& effects = SharedRocketEffects();
+    auto& trail = ContentAssets::AddParticles(root, "Trail", effects.smoke, effects.smokeMaterial);
     trail.GetTransform().SetLocalPosition({0.0f, 0.0f, -0.26f});
     rocket.trail = trail;
-
-    BurstLook blast;
-    blast.count = 36;
-    blast.color = Color(1.0f, 0.8f, 0.35f, 1.0f);
-    blast.speed = {1.5f, 4.5f};
-    blast.size = {0.45f, 0.8f};
-    blast.lifetime = {0.45f, 0.8f};
-    blast.gravity = -0.15f;
-    blast.fade = Keys({{0.0f, Color(1, 1, 0.9f, 1)}, {0.25f, Color(1, 0.6f, 0.15f, 1)}, {0.7f, Color(0.8f, 0.2f, 0.05f, 0.6f)},
-                       {1.0f, Color(0.3f, 0.1f, 0.05f, 0)}});
-    blast.grow = Engine::Curve::Linear(0.0f, 0.6f, 1.0f, 1.2f);
-    Engine::ParticleSettings hit = Burst(blast);
-    hit.PlayOnAwake = false;
-    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", hit, EffectMaterial("Rocket/Blast", Engine::Shading::Transparent, "Flame"));
+    rocket.hitVFX = ContentAssets::AddParticles(root, "HitVFX", effects.hit, effects.hitMaterial);
     rocket.durationHitVFX = 1.0f;
-
-    BurstLook puff;
-    puff.count = 28;
-    puff.color = Color(1.0f, 1.0f, 1.0f, 0.9f);
-    puff.speed = {1.0f, 2.6f};
-    puff.size = {0.4f, 0.6f};
-    puff.lifetime = {0.7f, 1.0f};
-    puff.fade = Keys({{0.0f, Color(1.0f, 0.8f, 0.4f, 1)}, {0.2f, Color(0.95f, 0.95f, 0.95f, 0.9f)}, {1.0f, Color(0.6f, 0.62f, 0.7f, 0)}});
-    puff.grow = Engine::Curve::Linear(0.0f, 0.5f, 1.0f, 1.6f);
-    Engine::ParticleSettings air = Burst(puff);
-    air.PlayOnAwake = false;
-    rocket.outsideExplosionVFX = ContentAssets::AddParticles(root, "AirExplosion", air,
-                                                             EffectMaterial("Rocket/Puff", Engine::Shading::Transparent, ""));
+    rocket.outsideExplosionVFX = ContentAssets::AddParticles(root, "AirExplosion", effects.air, effects.airMaterial);
     rocket.durationOutsideExplosionVFX = 1.2f;
 }
 

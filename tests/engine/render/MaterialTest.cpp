@@ -154,3 +154,34 @@ TEST(MaterialRecycleTest, AFreshCopyAfterAResetReusesTheOldStorageButNotItsValue
     EXPECT_NE(renderer.GetMaterial().get(), nullptr);
     EXPECT_NE(renderer.GetMaterial().get(), kept.get());
 }
+
+TEST(MaterialRecycleTest, ACopyGivenBackByOneRendererServesTheNextRendererThatAsks) {
+    Engine::Application app;
+    auto grass = std::make_shared<Engine::Material>("Grass");
+    grass->SetMainTextureOffset({0.0f, 0.25f});
+    auto stone = std::make_shared<Engine::Material>("Stone");
+    stone->SetMainTextureOffset({0.0f, 0.75f});
+    auto& scene = app.GetScene();
+    auto& a = scene.CreateObject("a").AddComponent<Engine::MeshRenderer>();
+    auto& b = scene.CreateObject("b").AddComponent<Engine::MeshRenderer>();
+    a.SetSharedMaterial(grass);
+    b.SetSharedMaterial(stone);
+
+    Engine::Material* copy = a.GetMaterial().get();
+    copy->SetMainTextureOffset({0.0f, 0.1f});
+    a.ResetMaterial();
+    const auto& bCopy = b.GetMaterial();
+    EXPECT_EQ(bCopy.get(), copy) << "b refills the copy a gave back";
+    EXPECT_EQ(bCopy->Name(), "Stone (Instance)");
+    EXPECT_EQ(bCopy->MainTextureOffset(), glm::vec2(0.0f, 0.75f)) << "with its own shared values, nothing of a's";
+    EXPECT_NE(a.GetMaterial().get(), copy) << "a's next copy is another one";
+
+    // A destroyed renderer's copy is not lost either.
+    Engine::Material* aCopy = a.GetMaterial().get();
+    scene.Destroy(a.GetGameObject());
+    app.RunFrames(1);
+    auto& c = scene.CreateObject("c").AddComponent<Engine::MeshRenderer>();
+    c.SetSharedMaterial(grass);
+    EXPECT_EQ(c.GetMaterial().get(), aCopy);
+    EXPECT_EQ(c.GetMaterial()->MainTextureOffset(), glm::vec2(0.0f, 0.25f));
+}

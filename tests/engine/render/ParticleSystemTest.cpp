@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/app/Application.h"
 #include "engine/math/Random.h"
 #include "engine/render/ParticleSystem.h"
@@ -229,6 +231,28 @@ TEST_F(ParticleSystemTest, ADestroyedSystemLeavesItsBufferToTheNextOfItsSize) {
     second.Emit(1);
     ASSERT_EQ(second.ParticleCount(), 4);
     EXPECT_EQ(second.Particles()[2].Position, kept);
+}
+
+TEST_F(ParticleSystemTest, SharedSettingsServeEverySystemUntilOneIsEdited) {
+    auto shared = std::make_shared<ParticleSettings>(Steady(0.0f, 1.0f));
+    shared->Bursts = {{0.0f, 4}};
+    shared->Looping = false;
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    auto& first = a.AddComponent<ParticleSystem>();
+    auto& second = b.AddComponent<ParticleSystem>();
+    first.ShareSettings(shared);
+    second.ShareSettings(shared);
+    EXPECT_EQ(&std::as_const(first).Settings(), &std::as_const(second).Settings()) << "one set of settings, not two copies";
+
+    second.Settings().Bursts = {{0.0f, 9}};
+    EXPECT_EQ(shared->Bursts[0].Count, 4) << "editing one system never changes the others";
+    EXPECT_EQ(std::as_const(first).Settings().Bursts[0].Count, 4);
+    first.Play();
+    second.Play();
+    app.RunFrames(1);
+    EXPECT_EQ(first.ParticleCount(), 4);
+    EXPECT_EQ(second.ParticleCount(), 9);
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeAndDeactivation) {
