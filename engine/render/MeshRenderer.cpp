@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -33,6 +34,9 @@ public:
         return nullptr;
     }
 
+    std::size_t Count() const { return spares.size(); }
+    static constexpr std::size_t Capacity = 4096;
+
     void Give(std::shared_ptr<Material>&& copy) {
         if (!copy || copy.use_count() != 1 || spares.size() >= Capacity) {
             copy.reset();
@@ -42,7 +46,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t Capacity = 4096;
     SpareMaterials() { spares.reserve(Capacity); }
     std::vector<std::shared_ptr<Material>> spares;
 };
@@ -82,6 +85,17 @@ const std::shared_ptr<Material>& MeshRenderer::GetMaterial() {
         ++version;
     }
     return privateMaterial;
+}
+
+void MeshRenderer::PrepareMaterialCopies(const Material& like, std::size_t count) {
+    SpareMaterials& spares = SpareMaterials::Instance();
+    count = std::min(count, SpareMaterials::Capacity);
+    while (spares.Count() < count) {
+        auto copy = std::make_shared<Material>(like);
+        // Named as a copy in use is, so that refilling it later needs no longer name.
+        copy->AppendToName(" (Instance)");
+        spares.Give(std::move(copy));
+    }
 }
 
 void MeshRenderer::ResetMaterial() {

@@ -36,6 +36,10 @@ public:
     bool HasPrivateMaterial() const { return privateMaterial != nullptr; }
     /// Gives the shared material back and discards the private copy.
     void ResetMaterial();
+    /// Makes private copies of `like` ready (up to `count` spare in all), for renderers that will
+    /// ask for theirs in play: a level with a field of tiles calls it while it loads, so that no
+    /// touch in a match asks the heap. Copies are handed to any renderer and refilled first.
+    static void PrepareMaterialCopies(const Material& like, std::size_t count);
     /// What is drawn: the private copy when there is one, else the shared material. May be null.
     const Material* RenderMaterial() const { return privateMaterial ? privateMaterial.get() : sharedMaterial.get(); }
 

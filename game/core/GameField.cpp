@@ -1,5 +1,6 @@
 #include "game/core/GameField.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/configuration/GameConfig.h"
 
 namespace Quorvane::Core {
@@ -58,12 +60,22 @@ void GameField::GenerateField() {
             Hexagon* hexagon = tile.GetComponent<Hexagon>();
             if (hexagon == nullptr) throw std::logic_error("the tile template " + config.HexagonPrefab()->Name() +
                                                            " carries no Hexagon");
+            if (tiles.empty()) PrepareMaterialCopies(tile, count);
             hexagons.emplace(tile.Handle().Packed(), static_cast<std::int32_t>(tiles.size()));
             tiles.emplace_back(hexagon);
             x += width;
         }
         z += 1.5f * radius;
     }
+}
+
+void GameField::PrepareMaterialCopies(Engine::GameObject& tile, std::size_t tileCount) {
+    // A touched tile colours through a private copy of its material until it vanishes: copies for
+    // as many tiles as colour at once at the most (a few cars eating a row each) are made now, as
+    // the level loads, instead of at the touches in play.
+    const auto* renderer = tile.GetComponent<Engine::MeshRenderer>();
+    if (renderer && renderer->SharedMaterial())
+        Engine::MeshRenderer::PrepareMaterialCopies(*renderer->SharedMaterial(), std::min<std::size_t>(tileCount, 256));
 }
 
 void GameField::ResetField() {

@@ -60,6 +60,7 @@ public:
     Engine::GameObject* Root() const { return root.Get(); }
 
 private:
+    static void PrepareMaterialCopies(Engine::GameObject& tile, std::size_t tileCount);
     static constexpr std::int32_t None = -1;
 
     /// Threads tile `index` onto the end of the list of tiles in motion.
