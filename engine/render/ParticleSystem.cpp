@@ -84,8 +84,16 @@ public:
         buffers[count++] = std::move(buffer);
     }
 
+    /// Spare buffers of exactly `size` particles.
+    std::size_t CountOf(std::size_t size) const {
+        return static_cast<std::size_t>(
+            std::count_if(buffers.begin(), buffers.begin() + static_cast<std::ptrdiff_t>(count),
+                          [size](const std::vector<Particle>& b) { return b.size() == size; }));
+    }
+    bool Full() const { return count == buffers.size(); }
+
 private:
-    std::array<std::vector<Particle>, 64> buffers;
+    std::array<std::vector<Particle>, 128> buffers;
     std::size_t count = 0;
 };
 
@@ -100,6 +108,14 @@ static const std::shared_ptr<const ParticleSettings>& DefaultSettings() {
 ParticleSystem::ParticleSystem() : settings(DefaultSettings()) {}
 
 ParticleSystem::~ParticleSystem() { SpareBuffers::Instance().Give(std::move(particles)); }
+
+void ParticleSystem::PrepareBuffers(int maxParticles, int count) {
+    if (maxParticles <= 0) return;
+    SpareBuffers& spares = SpareBuffers::Instance();
+    const auto size = static_cast<std::size_t>(maxParticles);
+    for (std::size_t have = spares.CountOf(size); have < static_cast<std::size_t>(std::max(count, 0)) && !spares.Full(); ++have)
+        spares.Give(std::vector<Particle>(size));
+}
 
 ParticleSettings& ParticleSystem::Settings() {
     if (!owned) {

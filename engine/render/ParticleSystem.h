@@ -157,6 +157,11 @@ public:
     /// Seconds into the current cycle.
     float Time() const { return cycleTime; }
 
+    /// Makes buffers for `maxParticles` particles ready (up to `count` spare of that size), for
+    /// systems that will be made in play: content that spawns effects over and over calls it as it
+    /// loads, so the first effects of a match take no new memory either.
+    static void PrepareBuffers(int maxParticles, int count);
+
     /// Advances the system by `deltaSeconds` (LateUpdate calls it with the frame's game time).
     void Simulate(float deltaSeconds);
 

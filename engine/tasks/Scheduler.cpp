@@ -16,6 +16,9 @@ constexpr double TimeSlack = 1e-9;
 
 Scheduler& Scheduler::Main() {
     static Scheduler scheduler;
+    // Routines wait here all through play: room for a busy match from the start.
+    static const bool reserved = (scheduler.waiters.reserve(256), true);
+    (void)reserved;
     return scheduler;
 }
 

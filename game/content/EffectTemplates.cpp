@@ -78,11 +78,17 @@ struct Layer {
     std::string_view shape;
 };
 
+/// Instances of an effect alive at once that take no new memory (a spawned effect stays 3 s).
+constexpr int EffectsAtOnce = 8;
+/// Jumps come thickest: every car of a match may jump twice in 3 s.
+constexpr int JumpsAtOnce = 16;
+
 /// An effect template of one or more layers; the first is on the root, the others are children.
 /// Effects are made all through a match (dust at every jump), so what every instance shares is
 /// prepared once: the layers' settings, their materials' names, and the materials themselves
 /// (looked up at the first build, when the content's pictures exist).
-void RegisterEffect(std::string_view name, std::vector<Layer> layers, const glm::quat& rotation) {
+void RegisterEffect(std::string_view name, std::vector<Layer> layers, const glm::quat& rotation,
+                    int atOnce = EffectsAtOnce) {
     if (Engine::TemplateLibrary::Find(name) || layers.empty()) return;
     struct Prepared {
         std::string name;
@@ -94,9 +100,11 @@ void RegisterEffect(std::string_view name, std::vector<Layer> layers, const glm:
     };
     auto prepared = std::make_shared<std::vector<Prepared>>();
     const std::string key(name);
-    for (Layer& layer : layers)
+    for (Layer& layer : layers) {
+        Engine::ParticleSystem::PrepareBuffers(layer.settings.MaxParticles, atOnce);
         prepared->push_back({layer.name, std::make_shared<const Engine::ParticleSettings>(std::move(layer.settings)),
                              key + "/" + layer.name, layer.shading, layer.shape, nullptr});
+    }
     Engine::TemplateLibrary::Make(key, [prepared, rotation](Engine::GameObject& root) {
         // The effect's own rotation, kept wherever it is spawned.
         root.GetTransform().SetLocalRotation(rotation);
@@ -241,7 +249,8 @@ void RegisterJump() {
     dust.shape = Engine::ParticleShape::Circle;
     dust.shapeRadius = 0.35f;
     dust.grow = Engine::Curve::Linear(0.0f, 0.7f, 1.0f, 1.4f);
-    RegisterEffect(JumpEffectTemplate, {{"Dust", Burst(dust), Engine::Shading::Transparent, ""}}, Engine::Rotation::Identity());
+    RegisterEffect(JumpEffectTemplate, {{"Dust", Burst(dust), Engine::Shading::Transparent, ""}}, Engine::Rotation::Identity(),
+                   JumpsAtOnce);
 }
 
 void RegisterFallOut() {
@@ -292,7 +301,7 @@ void RegisterWin() {
     bits.fade = Engine::Gradient(std::move(hues));
     RegisterEffect(WinEffectTemplate,
                    {{"Stars", Burst(gold), Engine::Shading::Transparent, "Star"}, {"Confetti", Burst(bits), Engine::Shading::Transparent, "Shard"}},
-                   up);
+                   up, 1);
 }
 
 void RegisterRocketSpawn() {
@@ -319,7 +328,13 @@ void RegisterRocketSpawn() {
 void RegisterEffectTemplates() {
     RegisterTrailTemplates();
     if (!Engine::TemplateLibrary::Find(GloveTemplate)) Engine::TemplateLibrary::Make(std::string(GloveTemplate), BuildGlove);
-    if (!Engine::TemplateLibrary::Find(RocketTemplate)) Engine::TemplateLibrary::Make(std::string(RocketTemplate), BuildRocket);
+    if (!Engine::TemplateLibrary::Find(RocketTemplate)) {
+        Engine::TemplateLibrary::Make(std::string(RocketTemplate), BuildRocket);
+        // Rockets are reloaded all through a match: their effects' buffers are ready beforehand.
+        const RocketEffects& effects = SharedRocketEffects();
+        for (const auto* settings : {effects.smoke.get(), effects.hit.get(), effects.air.get()})
+            Engine::ParticleSystem::PrepareBuffers(settings->MaxParticles, EffectsAtOnce);
+    }
     RegisterJump();
     RegisterFallOut();
     RegisterWin();

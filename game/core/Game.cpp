@@ -63,6 +63,8 @@ Game::Game(IMeta& meta, const Configuration::GameConfig& config, FollowCamera& f
     askForNewBotTargetToken = followCamera.AskForNewBotTarget.Subscribe([this] { ChaseFirstAliveBot(); });
     GenerateField();
     carsContainer = scene.CreateObject("Cars container");
+    // A row per car the player bumps into, kept through a match: room for a full field of cars.
+    collisionToTime.reserve(32);
 }
 
 Game::~Game() {

@@ -22,6 +22,8 @@ RocketLauncher::RocketLauncher(const Configuration::GameConfig& config, Car& roc
       rocketOwner(rocketOwner),
       carsContainer(carsContainer),
       shotTimeout(std::numeric_limits<float>::max()) {
+    // Scanned at every shot: room for a full field of rivals now, none taken in play.
+    candidates.reserve(16);
     Engine::GameObject& launcher = rocketOwner.GetScene().CreateObject("RocketLauncher", &rocketOwner.GetTransform());
     launcher.SetLayer(rocketOwner.GetGameObject().Layer());
     rocketLauncher = launcher;
