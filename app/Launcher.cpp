@@ -130,7 +130,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     window.Width = size->first;
     window.Height = size->second;
     window.Fullscreen = options.fullscreen;
-    window.Gles = options.gles;
+    if (options.gles) window.Gles = true; // a GLES build asks for GLES first anyway
     // Measuring frames wants them back to back, not paced by the display.
     window.Vsync = !capture && !options.frameStats;
     window.PauseOnFocusLoss = !capture && !options.frameStats;

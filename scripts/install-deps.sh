@@ -11,7 +11,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
-  xvfb xauth libgl1-mesa-dri libegl1 libgl-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri libegl1 libgl-dev libgles-dev libstb-dev
   valgrind
 )
 

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Usage: scripts/test.sh [--sanitize] [ctest args...]
+# scripts/test.sh --gles builds the renderer against OpenGL ES 3.0 and runs the window and renderer
+# tests with it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build"
 build_args=()
+if [ "${1:-}" = "--gles" ]; then
+  shift
+  bash "$root/scripts/build.sh" --gles --target test_backends
+  tests="$root/build-gles/tests/test_backends"
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$tests" "$@"
+  fi
+  exec "$tests" "$@"
+fi
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
   build_args=(--sanitize)

@@ -34,7 +34,12 @@ struct WindowOptions {
     bool PauseOnFocusLoss = true;
     /// Ask for OpenGL ES 3.0 first, what phones speak (desktop drivers that offer it too draw the
     /// same picture with it); OpenGL 3.3 core when it cannot be had. Otherwise the other way round.
+    /// Builds against the GLES library (QUORVANE_GLES) ask for it first by default.
+#if defined(QUORVANE_GLES)
+    bool Gles = true;
+#else
     bool Gles = false;
+#endif
     std::string Title = "Quorvane";
 };
 
