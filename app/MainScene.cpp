@@ -20,7 +20,7 @@
 #include "game/core/Game.h"
 #include "game/core/Joystick.h"
 #include "game/core/JoystickDebugBand.h"
-#include "tools/sim/lib/Autopilot.h"
+#include "game/core/Autopilot.h"
 
 namespace Quorvane::App {
 
@@ -99,7 +99,7 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     gameScreen.AddComponent<GameControls>().Setup(session.Game(), &joystick);
     gameScreen.SetActive(false);
 
-    if (options.Autopilot) sessionObject.AddComponent<Tools::Autopilot>().Setup(session.Game(), config);
+    if (options.Autopilot) sessionObject.AddComponent<Core::Autopilot>().Setup(session.Game(), config);
 
     auto& screens = sessionObject.AddComponent<ScreenSwitch>();
     screens.session = &session;

@@ -30,7 +30,7 @@
 #include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "tools/sim/lib/Autopilot.h"
+#include "game/core/Autopilot.h"
 #include "tools/sim/lib/SimRunner.h"
 #include "tools/sim/lib/SimSession.h"
 

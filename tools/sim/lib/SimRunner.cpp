@@ -17,7 +17,7 @@
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
 #include "game/core/Player.h"
-#include "tools/sim/lib/Autopilot.h"
+#include "game/core/Autopilot.h"
 #include "tools/sim/lib/SimSession.h"
 
 namespace Quorvane::Tools {
@@ -75,7 +75,7 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     settings.Matches = options.Matches;
     settings.TimeLimitSeconds = options.TimeLimitSeconds;
     session->Setup(*config, *player, followCamera, settings);
-    autopilot = &sessionObject.AddComponent<Autopilot>();
+    autopilot = &sessionObject.AddComponent<Core::Autopilot>();
     autopilot->Setup(session->Game(), *config);
     playingSteps = &sessionObject.AddComponent<PlayingStepCounter>();
     playingSteps->game = &session->Game();

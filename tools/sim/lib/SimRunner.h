@@ -22,9 +22,12 @@ namespace Quorvane::Model {
 class Player;
 }
 
+namespace Quorvane::Core {
+class Autopilot;
+}
+
 namespace Quorvane::Tools {
 
-class Autopilot;
 class SimSession;
 
 /// What one run of the simulator plays.
@@ -68,7 +71,7 @@ public:
     void RunFrame();
     Engine::Application& App() { return *app; }
     SimSession& Session() { return *session; }
-    Autopilot& Pilot() { return *autopilot; }
+    Core::Autopilot& Pilot() { return *autopilot; }
     const Configuration::GameConfig& Config() const { return *config; }
     /// Physics steps during which the player's match ran.
     std::int64_t PlayingSteps() const;
@@ -81,7 +84,7 @@ private:
     std::unique_ptr<Engine::PreferenceStore> store;
     std::unique_ptr<Model::Player> player;
     SimSession* session = nullptr;
-    Autopilot* autopilot = nullptr;
+    Core::Autopilot* autopilot = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/sim/lib/Autopilot.h"
+#include "game/core/Autopilot.h"
 
 #include <array>
 #include <chrono>
@@ -9,14 +9,14 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
-#include "game/configuration/GameConfig.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/configuration/GameConfig.h"
 #include "game/core/BotCar.h"
 #include "game/core/Car.h"
 #include "game/core/Game.h"
 #include "game/core/Hexagon.h"
 
-namespace Quorvane::Tools {
+namespace Quorvane::Core {
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr float GripSeconds = 0.4f;
 
 }  // namespace
 
-void Autopilot::Setup(Core::Game& playedGame, const Configuration::GameConfig& gameConfig) {
+void Autopilot::Setup(Game& playedGame, const Configuration::GameConfig& gameConfig) {
     game = &playedGame;
     config = &gameConfig;
 }
@@ -64,7 +64,7 @@ void Autopilot::Drive() {
     }
     const Engine::Transform* car = game->PlayerTransform();
     if (!car) return;
-    const Core::Car* playerCar = game->PlayerCar();
+    const Car* playerCar = game->PlayerCar();
     const Engine::Rigidbody* body = playerCar ? playerCar->RigidBody() : nullptr;
     if (--stepsToDecision <= 0) {
         stepsToDecision = DecisionSteps;
@@ -97,7 +97,7 @@ void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, cons
     // Where the rivals are heading, as a player sees them move.
     rivalCount = 0;
     for (const auto& bot : game->Bots()) {
-        const Core::BotCar* b = bot.Get();
+        const BotCar* b = bot.Get();
         if (!b || rivalCount >= rivals.size()) continue;
         const Engine::Rigidbody* body = b->RigidBody();
         rivals[rivalCount++] = {b->GetTransform().Position(), body ? body->Velocity() : glm::vec3(0.0f)};
@@ -158,24 +158,24 @@ void Autopilot::Decide(const glm::vec3& position, const glm::vec3& forward, cons
 float Autopilot::FloorScore(float x, float z, float secondsAhead) const {
     const int index = TileAt(x, z);
     if (index < 0) return VoidScore;
-    Core::Hexagon* tile = game->Field().HexagonAt(static_cast<std::size_t>(index));
+    Hexagon* tile = game->Field().HexagonAt(static_cast<std::size_t>(index));
     if (!tile) return HoleScore;
     switch (tile->State) {
-    case Core::HexagonState::Default: return RestingScore;
-    case Core::HexagonState::Coloring: {
+    case HexagonState::Default: return RestingScore;
+    case HexagonState::Coloring: {
         // It sinks once its texture has scrolled down to the floor of the colour change.
         const float offset = tile->Material().MainTextureOffset().y;
         const float speed = Engine::Mathf::Max(config->ColoringSpeed(), 1e-3f);
         const float secondsLeft = (offset - ColoredOffset) / speed;
         return secondsAhead < secondsLeft ? ColoringScore : SinkingSoonScore;
     }
-    case Core::HexagonState::Lift: {
+    case HexagonState::Lift: {
         const float y = tile->GetTransform().Position().y;
         const float secondsToTop = (config->FieldHeight() - y) / Engine::Mathf::Max(config->DropLiftSpeed(), 1e-3f);
         return secondsToTop < secondsAhead ? ColoringScore : HoleScore;
     }
-    case Core::HexagonState::Drop:
-    case Core::HexagonState::Hidden: return HoleScore;
+    case HexagonState::Drop:
+    case HexagonState::Hidden: return HoleScore;
     }
     return HoleScore;
 }
@@ -183,14 +183,14 @@ float Autopilot::FloorScore(float x, float z, float secondsAhead) const {
 bool Autopilot::IsHole(float x, float z) const {
     const int index = TileAt(x, z);
     if (index < 0) return true;
-    const Core::Hexagon* tile = game->Field().HexagonAt(static_cast<std::size_t>(index));
+    const Hexagon* tile = game->Field().HexagonAt(static_cast<std::size_t>(index));
     if (!tile) return true;
     switch (tile->State) {
-    case Core::HexagonState::Default:
-    case Core::HexagonState::Coloring: return false;
-    case Core::HexagonState::Drop:
-    case Core::HexagonState::Lift: return tile->GetTransform().Position().y < config->FieldHeight() - 0.5f;
-    case Core::HexagonState::Hidden: return true;
+    case HexagonState::Default:
+    case HexagonState::Coloring: return false;
+    case HexagonState::Drop:
+    case HexagonState::Lift: return tile->GetTransform().Position().y < config->FieldHeight() - 0.5f;
+    case HexagonState::Hidden: return true;
     }
     return true;
 }
@@ -227,4 +227,4 @@ int Autopilot::TileAt(float x, float z) const {
     return bestIndex;
 }
 
-}  // namespace Quorvane::Tools
+}  // namespace Quorvane::Core

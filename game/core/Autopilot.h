@@ -12,10 +12,8 @@ namespace Quorvane::Configuration {
 class GameConfig;
 }
 namespace Quorvane::Core {
-class Game;
-}
 
-namespace Quorvane::Tools {
+class Game;
 
 /// Drives the player's car the way a decent human does, through the same calls the game screen
 /// makes: exactly one steering call per physics step (`TurnPlayerCar` while it steers,
@@ -36,7 +34,7 @@ public:
     static constexpr float LookAheadSeconds = 1.2f;
 
     /// `game` and `config` must outlive the component.
-    void Setup(Core::Game& game, const Configuration::GameConfig& config);
+    void Setup(Game& game, const Configuration::GameConfig& config);
 
     /// Steering calls and taps sent so far (for tests and tools).
     std::int64_t SteeringCalls() const { return steeringCalls; }
@@ -59,7 +57,7 @@ private:
     bool IsHole(float x, float z) const;
     void Decide(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& velocity);
 
-    Core::Game* game = nullptr;
+    Game* game = nullptr;
     const Configuration::GameConfig* config = nullptr;
     int stepsToDecision = 0;
     float steering = 0.0f;
@@ -77,4 +75,4 @@ private:
     std::int64_t taps = 0;
 };
 
-}  // namespace Quorvane::Tools
+}  // namespace Quorvane::Core
