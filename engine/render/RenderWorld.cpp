@@ -1,5 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
+#include <atomic>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -7,7 +9,12 @@
 #include "engine/render/TextLabel.h"
 
 namespace Engine {
-RenderWorld::RenderWorld(Scene& scene) { (void)scene; }
+namespace {
+// Scenes may be built off the main thread (a level loading), so the counter is atomic.
+std::atomic<std::uint64_t> nextWorldId{1};
+} // namespace
+
+RenderWorld::RenderWorld(Scene& scene) : id(nextWorldId.fetch_add(1, std::memory_order_relaxed)) { (void)scene; }
 
 RenderWorld::~RenderWorld() {
     // The scene destroys its objects before its systems, so these are normally empty already;

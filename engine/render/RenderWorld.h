@@ -34,6 +34,10 @@ public:
     /// Grows by one whenever something joins or leaves one of the lists: a backend re-sorts or
     /// re-batches only when it changed.
     std::uint64_t Version() const { return version; }
+    /// Unique for the process's lifetime, never reused (from 1): a world made where an old one
+    /// lay in memory still has an id of its own, so a backend keys what it keeps per world by
+    /// `Id()` and `Version()`, never by address.
+    std::uint64_t Id() const { return id; }
 
     /// The live camera with the highest depth (the oldest among equals); nullptr if none.
     Camera* MainCamera() const;
@@ -100,6 +104,7 @@ private:
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TextLabel*> labels;
+    std::uint64_t id;
     std::uint64_t version = 1;
     Color ambientColor{0.4f, 0.4f, 0.45f, 1.0f};
     bool fogEnabled = false;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -423,6 +424,42 @@ TEST_F(GlRendererTest, ParticleSystemsDrawnAlikeShareOneDraw) {
     EXPECT_EQ(stats.Particles, 20);
     // The sky, and one draw for all four systems (they share a look and no mesh is in the way).
     EXPECT_EQ(stats.DrawCalls, 2);
+}
+
+// The renderer keeps its batches per world. A scene built again in the very memory of the last
+// one, with as many renderers and the same shared mesh (as content templates share theirs), must
+// still get batches of its own: the old ones point at renderers that are gone (the ASan build
+// flags any touch) and at the old floor's material.
+TEST_F(GlRendererTest, ASceneBuiltAgainWhereTheLastOneWasDrawsItsOwnFloor) {
+    GlRenderer& renderer = platform->Renderer();
+    const auto floorMesh = Mesh::Box({20.0f, 1.0f, 20.0f});
+    const auto redFloor = std::make_shared<Material>("Red", Color(0.9f, 0.1f, 0.1f));
+    const auto greenFloor = std::make_shared<Material>("Green", Color(0.1f, 0.8f, 0.2f));
+    std::optional<Scene> scene;
+    const Scene* firstAddress = nullptr;
+    const std::uint64_t rebuildsBefore = renderer.BatchRebuilds();
+    for (const bool red : {true, false}) {
+        SCOPED_TRACE(red ? "first scene, red floor" : "second scene, green floor");
+        scene.emplace("Again");
+        if (!firstAddress) firstAddress = &*scene;
+        ASSERT_EQ(&*scene, firstAddress);
+        Scene::SetCurrent(&*scene);
+        AddCameraAndLight(*scene);
+        auto& floor = scene->CreateObject("Floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 8.0f});
+        auto& floorRenderer = floor.AddComponent<MeshRenderer>();
+        floorRenderer.SetMesh(floorMesh);
+        floorRenderer.SetSharedMaterial(red ? redFloor : greenFloor);
+        renderer.Render(*scene, Size, Size, nullptr);
+        const RgbaImage image = renderer.ReadPixels(Size, Size);
+        const Color below = image.At(Size / 2, Size - 3);
+        EXPECT_EQ(IsReddish(below), red);
+        EXPECT_EQ(IsGreenish(below), !red);
+        EXPECT_EQ(renderer.Stats().Instances, 1);
+        Scene::SetCurrent(nullptr);
+        scene.reset();
+    }
+    EXPECT_EQ(renderer.BatchRebuilds(), rebuildsBefore + 2);
 }
 
 }  // namespace

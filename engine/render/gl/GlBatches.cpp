@@ -75,9 +75,9 @@ void GlBatches::SetUpArrays(GlBatch& batch, const GlMesh& mesh) {
     glBindVertexArray(0);
 }
 
-void GlBatches::Update(Scene& scene, RenderWorld& world) {
+void GlBatches::Update(RenderWorld& world) {
     uploadedLastFrame = 0;
-    bool rebuild = &scene != lastScene || world.Version() != lastWorldVersion;
+    bool rebuild = world.Id() != lastWorldId || world.Version() != lastWorldVersion;
     for (auto& ptr : batches) {
         if (rebuild) break;
         GlBatch& batch = *ptr;
@@ -107,7 +107,7 @@ void GlBatches::Update(Scene& scene, RenderWorld& world) {
         }
     }
     if (rebuild) Rebuild(world);
-    lastScene = &scene;
+    lastWorldId = world.Id();
     lastWorldVersion = world.Version();
     for (auto& batch : batches) Upload(*batch);
 }

@@ -19,7 +19,6 @@ class GlMeshCache;
 class Mesh;
 class MeshRenderer;
 class RenderWorld;
-class Scene;
 class Texture;
 class Transform;
 struct GlMesh;
@@ -92,8 +91,9 @@ public:
     GlBatches(const GlBatches&) = delete;
     GlBatches& operator=(const GlBatches&) = delete;
 
-    /// Brings every batch up to date; call once per frame before drawing.
-    void Update(Scene& scene, RenderWorld& world);
+    /// Brings every batch up to date; call once per frame before drawing. Another world (by id,
+    /// whatever its address) or a changed version rebuilds all batches.
+    void Update(RenderWorld& world);
     const std::vector<std::unique_ptr<GlBatch>>& All() const { return batches; }
     /// Points the bound vertex array's instance attributes at `buffer`, from instance `first` on.
     static void PointInstanceAttributes(GLuint buffer, std::size_t first);
@@ -117,7 +117,8 @@ private:
     GlMeshCache& meshes;
     std::vector<std::unique_ptr<GlBatch>> batches;
     std::map<Key, GlBatch*> byKey;
-    Scene* lastScene = nullptr;
+    /// The world the batches were made for (ids start at 1) and its version then.
+    std::uint64_t lastWorldId = 0;
     std::uint64_t lastWorldVersion = 0;
     std::uint64_t rebuilds = 0;
     int uploadedLastFrame = 0;

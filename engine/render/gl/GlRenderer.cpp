@@ -175,7 +175,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
     if (!ready || !world || world->Cameras().empty()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        batches.Update(scene, *world);
+        batches.Update(*world);
         stats.UploadedInstances = batches.UploadedLastFrame();
         stats.Batches = static_cast<int>(batches.All().size());
         cameraOrder.assign(world->Cameras().begin(), world->Cameras().end());
