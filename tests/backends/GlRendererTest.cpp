@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -351,8 +352,7 @@ std::shared_ptr<Mesh> FloorMesh(int n, float step) {
 
 /// A sun straight down with the caster just above the floor, and a low sun with the caster high
 /// up, whose blob leans well away from under it (the blob is found at each height the floor
-/// has, so a lean the wrong way would lose it). One scene per case: the renderer tells scenes
-/// apart by where they live, and a scene made again in the same place looks like the old one.
+/// has, so a lean the wrong way would lose it).
 struct BlobCase {
     const char* Name;
     float SunPitchDegrees;
@@ -460,6 +460,45 @@ TEST_F(GlRendererTest, ASceneBuiltAgainWhereTheLastOneWasDrawsItsOwnFloor) {
         scene.reset();
     }
     EXPECT_EQ(renderer.BatchRebuilds(), rebuildsBefore + 2);
+}
+
+// Fog is worked out per vertex on faces short beside the fog's depth and per pixel on longer
+// ones: one floor of two 400 m triangles (fog at its corners would cover all of it) and the same
+// floor cut into 10 m squares must look the same, clear near the eye and fogged far away. Unlit,
+// so that only the fog is compared.
+TEST_F(GlRendererTest, AFloorInOnePieceAndInSmallFacesFogsAlike) {
+    Camera* camera = nullptr;
+    const auto show = [&](int squares) {
+        return Show([&camera, squares](Scene& scene) {
+            camera = &AddCameraAndLight(scene);
+            auto& world = scene.System<RenderWorld>();
+            world.SetFogEnabled(true);
+            world.SetFogColor(Color::White());
+            world.SetFogDistances(20.0f, 80.0f);
+            auto& floor = scene.CreateObject("Floor");
+            floor.GetTransform().SetPosition({-200.0f, 0.0f, -200.0f});
+            auto& renderer = floor.AddComponent<MeshRenderer>();
+            renderer.SetMesh(FloorMesh(squares, 400.0f / static_cast<float>(squares)));
+            auto material = std::make_shared<Material>("Floor", Color(0.1f, 0.8f, 0.2f));
+            material->SetShading(Shading::Unlit);
+            renderer.SetSharedMaterial(material);
+        });
+    };
+    const RgbaImage whole = show(1);
+    const glm::vec2 near = PixelOf(*camera, {0.0f, 0.0f, 6.0f}), far = PixelOf(*camera, {0.0f, 0.0f, 76.0f});
+    const RgbaImage cut = show(40);
+    for (const RgbaImage* image : {&whole, &cut}) {
+        EXPECT_TRUE(IsGreenish(image->At(static_cast<int>(near.x), static_cast<int>(near.y)))) << "clear near the eye";
+        const Color fogged = image->At(static_cast<int>(far.x), static_cast<int>(far.y));
+        EXPECT_GT(fogged.r, 0.8f) << "in the fog far away";
+    }
+    float worst = 0.0f;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const Color a = whole.At(x, y), b = cut.At(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LT(worst, 0.06f);
 }
 
 }  // namespace

@@ -33,9 +33,13 @@ void Upload(GlMesh& gl, const Mesh& mesh) {
     // Upward-facing triangles first: a covered tile draws only those.
     const auto& indices = mesh.Indices();
     std::vector<std::uint32_t> upper, rest;
+    const auto& positions = mesh.Positions();
+    float longest2 = 0.0f;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
         if (a >= n || b >= n || c >= n) continue;
+        const glm::vec3 ab = positions[b] - positions[a], bc = positions[c] - positions[b], ca = positions[a] - positions[c];
+        longest2 = std::max({longest2, glm::dot(ab, ab), glm::dot(bc, bc), glm::dot(ca, ca)});
         // The vertex normals say which way a face looks, whatever the winding.
         bool up = false;
         if (normals.size() == n) {
@@ -46,6 +50,7 @@ void Upload(GlMesh& gl, const Mesh& mesh) {
         auto& target = up ? upper : rest;
         target.insert(target.end(), {a, b, c});
     }
+    gl.LongestEdge = std::sqrt(longest2);
     gl.UpperIndexCount = static_cast<GLsizei>(upper.size());
     if (upper.size() / 3 >= UpperFaceGrid::MinFaces)
         gl.UpperFaces.Build(mesh.Positions(), upper.data(), upper.size() / 3);

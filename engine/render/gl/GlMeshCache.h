@@ -20,6 +20,8 @@ struct GlMesh {
     GLsizei UpperIndexCount = 0;
     GLsizei IndexCount = 0;
     Engine::Bounds Bounds;
+    /// The longest edge of any triangle, in the mesh's own units.
+    float LongestEdge = 0.0f;
     /// The upward faces by place, for meshes with many of them (empty for the rest).
     UpperFaceGrid UpperFaces;
 };

@@ -112,14 +112,18 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     fonts.Load();
     const std::string tableVertex = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshVertex;
     const std::string tableFragment = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshFragment;
+    const std::string fogTableVertex = std::string("#define VERTEX_FOG 1\n") + tableVertex;
+    const std::string fogTableFragment = std::string("#define VERTEX_FOG 1\n") + tableFragment;
     ready = meshProgram.Build("mesh", GlShaders::MeshVertex, GlShaders::MeshFragment) &&
             tableProgram.Build("mesh (colour table)", tableVertex, tableFragment) &&
+            fogTableProgram.Build("mesh (colour table, fog per vertex)", fogTableVertex, fogTableFragment) &&
             skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
             blobProgram.Build("blob", GlShaders::MeshVertex, GlShaders::BlobFragment) &&
             overlay.Ready();
     if (!ready) return;
-    for (auto [program, uniforms] : {std::pair{&meshProgram, &mesh}, std::pair{&tableProgram, &table}}) {
+    for (auto [program, uniforms] :
+         {std::pair{&meshProgram, &mesh}, std::pair{&tableProgram, &table}, std::pair{&fogTableProgram, &fogTable}}) {
         const GLuint p = program->Id();
         *uniforms = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
                      glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
@@ -277,6 +281,8 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const g
 void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
     tableProgram.Use();
     SetMeshUniforms(table, camera, world, viewProjection);
+    fogTableProgram.Use();
+    SetMeshUniforms(fogTable, camera, world, viewProjection);
     meshProgram.Use();
     SetMeshUniforms(mesh, camera, world, viewProjection);
     currentMesh = &meshProgram;
@@ -517,12 +523,21 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
     if (!gl) return;
     const Texture* picture = batch.TextureSource.get();
     const bool colorTable = !picture || (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
-    const GlProgram& program = colorTable ? tableProgram : meshProgram;
+    // Fog per vertex is linear across a face while the distance is not; on a face shorter than
+    // the fog's depth the difference does not show (the land's widest rings lie in full fog).
+    bool vertexFog = colorTable && !batch.Data.empty();
+    if (vertexFog && fogRange.y > fogRange.x) {
+        const GlInstanceData& first = batch.Data[0];
+        const float scale = std::max({glm::length(glm::vec3(first.Model[0])), glm::length(glm::vec3(first.Model[1])),
+                                      glm::length(glm::vec3(first.Model[2]))});
+        vertexFog = gl->LongestEdge * scale <= fogRange.y - fogRange.x;
+    }
+    const GlProgram& program = vertexFog ? fogTableProgram : colorTable ? tableProgram : meshProgram;
     if (currentMesh != &program) {
         program.Use();
         currentMesh = &program;
     }
-    glUniform1i((colorTable ? table : mesh).lit, batch.Mode == Shading::Lit ? 1 : 0);
+    glUniform1i((vertexFog ? fogTable : colorTable ? table : mesh).lit, batch.Mode == Shading::Lit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
     stats.Instances += batch.Count();
     if (batch.CullSides) {

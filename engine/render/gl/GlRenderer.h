@@ -153,8 +153,10 @@ private:
     GlOverlay overlay;
     /// Meshes whose texture is a picture (looked up per pixel) and those whose texture is a colour
     /// table or absent (looked up per vertex: nearly everything, and much cheaper to shade).
-    GlProgram meshProgram, tableProgram, skyProgram, billboardProgram, blobProgram;
-    MeshUniforms mesh{}, table{};
+    /// Colour-table meshes whose faces are small beside the fog's depth also take their fog per
+    /// vertex (`fogTableProgram`); faces longer than that keep it per pixel.
+    GlProgram meshProgram, tableProgram, fogTableProgram, skyProgram, billboardProgram, blobProgram;
+    MeshUniforms mesh{}, table{}, fogTable{};
     /// The mesh program in use while drawing batches (nullptr: another program is).
     const GlProgram* currentMesh = nullptr;
     /// Textures of at most this many texels on a side are colour tables.

@@ -19,7 +19,12 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+#ifndef VERTEX_FOG
 out vec3 vWorld;
+#else
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+#endif
 out vec4 vColor;
 #ifdef VERTEX_TEXTURE
 uniform sampler2D uTexture;
@@ -33,7 +38,9 @@ invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#ifndef VERTEX_FOG
     vWorld = world.xyz;
+#endif
     vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
     vec4 color = aColor * iColor;
     // The meshes are flat-shaded, so light worked out per vertex is the light of the face: the
@@ -59,6 +66,12 @@ void main() {
     // corners and lighting it there leaves the pixels only the fog to add.
     color *= textureLod(uTexture, uv, 0.0);
     vColor = vec4(color.rgb * light + glow, color.a);
+#ifdef VERTEX_FOG
+    // Fog at the corners too, for meshes whose faces are small beside the fog's depth: the
+    // pixels are left nothing to work out at all.
+    float fog = uFog.y > uFog.x ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    vColor.rgb = mix(vColor.rgb, uFogColor, fog);
+#endif
 #else
     vColor = color;
     vUv = uv;
@@ -70,12 +83,17 @@ void main() {
 )";
 
 const char* const MeshFragment = R"(
-in vec3 vWorld;
 in vec4 vColor;
+out vec4 fragColor;
+#ifdef VERTEX_FOG
+void main() {
+    fragColor = vColor;
+}
+#else
+in vec3 vWorld;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec4 fragColor;
 #ifdef VERTEX_TEXTURE
 void main() {
     vec4 base = vColor;
@@ -89,11 +107,12 @@ void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 color = base.rgb * vLight + vGlow;
 #endif
-    // Fog per fragment: the ground is one slab far larger than the fog's reach, so fog worked out
-    // at its corners would cover all of it.
+    // Fog per fragment, for faces that span much of the fog's depth (worked out at their corners
+    // it would be wrong in between) and for pictures.
     float fog = uFog.y > uFog.x ? clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
+#endif
 )";
 
 const char* const BlobFragment = R"(
