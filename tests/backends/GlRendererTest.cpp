@@ -501,5 +501,41 @@ TEST_F(GlRendererTest, AFloorInOnePieceAndInSmallFacesFogsAlike) {
     EXPECT_LT(worst, 0.06f);
 }
 
+// The sky is left out while it shows nowhere (the camera looks down at a floor wider than the
+// view) and is back within a look's interval once the camera turns up to the horizon.
+TEST_F(GlRendererTest, TheSkyLeftOutWhileHiddenComesBackWhenTheCameraLooksUp) {
+    Camera* camera = nullptr;
+    Show([&](Scene& scene) {
+        camera = &AddCameraAndLight(scene);
+        camera->GetTransform().SetRotation(Rotation::Euler(80.0f, 0.0f, 0.0f));
+        auto& floor = scene.CreateObject("Floor");
+        floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        auto& renderer = floor.AddComponent<MeshRenderer>();
+        renderer.SetMesh(Mesh::Box({400.0f, 1.0f, 400.0f}));
+        auto material = std::make_shared<Material>("Floor", Color(0.1f, 0.8f, 0.2f));
+        material->SetShading(Shading::Unlit);
+        renderer.SetSharedMaterial(material);
+    });
+    const int withSky = platform->Renderer().Stats().DrawCalls;
+    int fewest = withSky;
+    for (int i = 0; i < GlRenderer::SkyRecheckFrames; ++i) {
+        const RgbaImage& image = Frame();
+        const Color c = image.At(Size / 2, 2);
+        EXPECT_TRUE(IsGreenish(c)) << "the floor fills the view, frame " << i << ": " << c.r << " " << c.g << " " << c.b;
+        fewest = std::min(fewest, platform->Renderer().Stats().DrawCalls);
+    }
+    EXPECT_EQ(fewest, withSky - 1) << "the hidden sky is left out";
+
+    camera->GetTransform().SetRotation(Rotation::Euler(20.0f, 0.0f, 0.0f));
+    for (int i = 0; i < GlRenderer::SkyRecheckFrames + 1; ++i) Frame();
+    const RgbaImage& image = Frame();
+    // The top rows look above the horizon: the gradient up to the clear colour, bluer than the
+    // horizon's colour a frame without the sky shows.
+    const Color top = image.At(Size / 2, 2);
+    const Color horizon = Color::Lerp(Color::FromHex(0x3080ff), Color::White(), 0.45f);
+    EXPECT_LT(top.r, horizon.r - 0.05f);
+    EXPECT_GT(top.b, 0.9f);
+}
+
 }  // namespace
 }  // namespace Engine

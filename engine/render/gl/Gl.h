@@ -3,7 +3,8 @@
 // The one place the renderer includes GL from. Desktop builds use the OpenGL 3.3 core profile;
 // a phone build defines QUORVANE_GLES and gets OpenGL ES 3.0, whose functions have the same names.
 // The renderer only uses what both have: vertex array objects, instanced arrays, framebuffer
-// objects, plain uniforms, `texture()` sampling and explicit attribute locations.
+// objects, plain uniforms, `texture()` sampling, explicit attribute locations and occlusion
+// queries of whether any sample passed.
 #if defined(QUORVANE_GLES)
 #include <GLES3/gl3.h>
 #else

@@ -145,6 +145,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     glGenBuffers(1, &billboardBuffer);
     glGenBuffers(1, &shadowBuffer);
     glGenBuffers(1, &shadowIndexBuffer);
+    glGenQueries(1, &skyQuery);
     glBindVertexArray(quadVao);
     const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
@@ -167,6 +168,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &billboardBuffer);
     glDeleteBuffers(1, &shadowBuffer);
     glDeleteBuffers(1, &shadowIndexBuffer);
+    glDeleteQueries(1, &skyQuery);
 }
 
 void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overlayList) {
@@ -186,6 +188,12 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
         std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
                          [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
         CollectShadows(*world);
+        if (world->Id() != skyWorldId) {
+            // Another scene: look at its sky from the first frame on.
+            skyWorldId = world->Id();
+            skyShowed = true;
+        }
+        skyDrawnThisFrame = false;
         for (Camera* camera : cameraOrder) DrawCamera(*camera, *world, width, height);
     }
     if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
@@ -197,9 +205,12 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     glDepthMask(GL_TRUE);
+    const SkyColors sky = SkyFor(camera, world);
     switch (camera.ClearFlags()) {
     case CameraClear::SolidColor: {
-        const Color& c = camera.ClearColor();
+        // The sky covers whatever nothing else does; where it is left out (it showed nowhere
+        // last time) the horizon's colour is the nearest to what it would show first.
+        const Color& c = sky.Horizon;
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
@@ -229,7 +240,10 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
         DrawBatch(*batch);
     }
     DrawShadows(viewProjection, width, height, mask);
-    if (camera.ClearFlags() == CameraClear::SolidColor) DrawSky(camera, world, viewProjection);
+    if (camera.ClearFlags() == CameraClear::SolidColor) {
+        DrawSkyIfSeen(sky, viewProjection, !skyDrawnThisFrame);
+        skyDrawnThisFrame = true;
+    }
     currentMesh = nullptr;
     glEnable(GL_CULL_FACE);
     for (const auto& batch : batches.All()) {
@@ -252,15 +266,42 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
-    SkyColors sky;
-    if (skyOverride) {
-        sky = *skyOverride;
-    } else {
-        const Color zenith = camera.ClearColor();
-        const Color horizon = world.FogEnabled() ? world.FogColor() : Color::Lerp(zenith, Color::White(), 0.45f);
-        sky = {zenith, horizon, Color::Lerp(horizon, zenith, 0.3f)};
+SkyColors GlRenderer::SkyFor(const Camera& camera, const RenderWorld& world) const {
+    if (skyOverride) return *skyOverride;
+    const Color zenith = camera.ClearColor();
+    const Color horizon = world.FogEnabled() ? world.FogColor() : Color::Lerp(zenith, Color::White(), 0.45f);
+    return {zenith, horizon, Color::Lerp(horizon, zenith, 0.3f)};
+}
+
+void GlRenderer::DrawSkyIfSeen(const SkyColors& sky, const glm::mat4& viewProjection, bool first) {
+    if (!first) {
+        DrawSky(sky, viewProjection);
+        return;
     }
+    if (skyQueryWaiting) {
+        // Asked without waiting: the answer is there once llvmpipe (or the GPU) finished that
+        // frame, normally by the next one.
+        GLuint available = 0;
+        glGetQueryObjectuiv(skyQuery, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (available) {
+            GLuint any = 0;
+            glGetQueryObjectuiv(skyQuery, GL_QUERY_RESULT, &any);
+            skyShowed = any != 0;
+            skyQueryWaiting = false;
+        }
+    }
+    if (!skyShowed && frame < skyNextLook) return;
+    const bool ask = !skyQueryWaiting;
+    if (ask) glBeginQuery(GL_ANY_SAMPLES_PASSED, skyQuery);
+    DrawSky(sky, viewProjection);
+    if (ask) {
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        skyQueryWaiting = true;
+    }
+    if (!skyShowed) skyNextLook = frame + SkyRecheckFrames;
+}
+
+void GlRenderer::DrawSky(const SkyColors& sky, const glm::mat4& viewProjection) {
     // Drawn at the far plane after the opaque meshes: the depth test keeps it behind them.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

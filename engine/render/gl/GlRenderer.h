@@ -71,6 +71,10 @@ public:
     static constexpr float BackgroundSizeMetres = 60.0f;
     /// How far below its caster's middle a blob still falls (metres).
     static constexpr float ShadowReach = 8.0f;
+    /// While the sky shows nowhere (the match camera looks down at the land), it is drawn, and
+    /// asked whether any of it showed, only every this many frames: a frame where it first shows
+    /// again has the horizon's colour there instead, until the next look.
+    static constexpr int SkyRecheckFrames = 8;
 
     GlRenderer();
     ~GlRenderer();
@@ -133,7 +137,11 @@ private:
     };
 
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
-    void DrawSky(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
+    SkyColors SkyFor(const Camera& camera, const RenderWorld& world) const;
+    void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
+    /// The sky of the first camera that clears with a colour, drawn when it showed last time or
+    /// the next look is due; the others' always.
+    void DrawSkyIfSeen(const SkyColors& sky, const glm::mat4& viewProjection, bool first);
     void SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
     void SetMeshUniforms(const MeshUniforms& u, const Camera& camera, const RenderWorld& world,
                          const glm::mat4& viewProjection);
@@ -187,6 +195,14 @@ private:
     std::vector<std::pair<float, glm::vec4>> shadowAccepted;
     std::vector<Camera*> cameraOrder;
     std::optional<SkyColors> skyOverride;
+    /// Whether any of the sky showed the last time it was asked, for which world, the query
+    /// waiting for its answer, and the frame of the next look while it showed nowhere.
+    bool skyShowed = true;
+    std::uint64_t skyWorldId = 0;
+    GLuint skyQuery = 0;
+    bool skyQueryWaiting = false;
+    bool skyDrawnThisFrame = false;
+    std::uint64_t skyNextLook = 0;
     RenderStats stats;
     std::uint64_t frame = 0;
 };
