@@ -83,6 +83,16 @@ PhysicsWorld::PhysicsWorld(Scene& owner)
     : scene(&owner), bullet((BulletMemory::Install(), std::make_unique<Bullet>())), shapes(std::make_unique<ShapeCache>()),
       reports(std::make_unique<ContactReports>(*this)), matrixVersion(Physics::MatrixVersion()) {
     bullet->world.setGravity(ToBt(gravity));
+    // The step's working lists fill and empty every step; room for a busy field from the start,
+    // so that a match does not grow them as it goes.
+    constexpr std::size_t Room = 512;
+    placeQueue.reserve(Room);
+    rebuildQueue.reserve(Room);
+    moved.reserve(Room);
+    wokenKinematics.reserve(Room);
+    residents.reserve(Room);
+    wanted.reserve(Room);
+    wantedOrder.reserve(Room);
 }
 
 PhysicsWorld::~PhysicsWorld() {
