@@ -97,13 +97,13 @@ private:
     std::size_t count = 0;
 };
 
-} // namespace
-
 /// Every system starts from these, shared, until its settings are given or edited.
-static const std::shared_ptr<const ParticleSettings>& DefaultSettings() {
+const std::shared_ptr<const ParticleSettings>& DefaultSettings() {
     static const auto* const defaults = new std::shared_ptr<const ParticleSettings>(std::make_shared<ParticleSettings>());
     return *defaults;
 }
+
+} // namespace
 
 ParticleSystem::ParticleSystem() : settings(DefaultSettings()) {}
 

@@ -60,13 +60,13 @@ void GameField::GenerateField() {
             Hexagon* hexagon = tile.GetComponent<Hexagon>();
             if (hexagon == nullptr) throw std::logic_error("the tile template " + config.HexagonPrefab()->Name() +
                                                            " carries no Hexagon");
-            if (tiles.empty()) PrepareMaterialCopies(tile, count);
             hexagons.emplace(tile.Handle().Packed(), static_cast<std::int32_t>(tiles.size()));
             tiles.emplace_back(hexagon);
             x += width;
         }
         z += 1.5f * radius;
     }
+    if (!tiles.empty()) PrepareMaterialCopies(tiles.front()->GetGameObject(), count);
 }
 
 void GameField::PrepareMaterialCopies(Engine::GameObject& tile, std::size_t tileCount) {
