@@ -9,15 +9,15 @@
 
 namespace Quorvane::App {
 
-void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances,
-                     int triangles, int shadowTriangles) {
-    instanceSum += instances;
-    exposedSum += exposedInstances;
-    triangleSum += triangles;
-    shadowTriangleSum += shadowTriangles;
+void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::RenderStats& drawn) {
+    instanceSum += drawn.Instances;
+    exposedSum += drawn.ExposedInstances;
+    triangleSum += drawn.Triangles;
+    shadowTriangleSum += drawn.ShadowTriangles;
+    handoffSum += drawn.Handoffs;
     if (frameMs.empty()) firstFrameMs = std::chrono::duration<double, std::milli>(frameEnd - start).count();
     frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameBegin).count());
-    draws.push_back(drawCalls);
+    draws.push_back(drawn.DrawCalls);
 }
 
 void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const {
@@ -38,6 +38,8 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
                        instanceSum / static_cast<double>(frameMs.size()), exposedSum / static_cast<double>(frameMs.size()))
         << fmt::format("triangles per frame: mean {:.0f}, of them for the blobs {:.0f}\n",
                        triangleSum / static_cast<double>(frameMs.size()), shadowTriangleSum / static_cast<double>(frameMs.size()))
+        << fmt::format("handed to the rasterizer before the end of the frame: {:.1f} times per frame\n",
+                       handoffSum / static_cast<double>(frameMs.size()))
         << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs)
         << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }

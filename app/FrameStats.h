@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gl/GlRenderer.h"
+
 namespace Quorvane::App {
 
 /// Frame times of a windowed run, for the benchmark figures: median and 99th percentile, draw
@@ -16,10 +18,9 @@ public:
 
     explicit FrameStats(TimePoint processStart) : start(processStart) {}
 
-    /// One frame: its draw calls, instances (of them drawn with their sides), triangles sent (of
-    /// them for the blobs).
-    void Add(TimePoint frameBegin, TimePoint frameEnd, int drawCalls, int instances, int exposedInstances, int triangles,
-             int shadowTriangles);
+    /// One frame: when it began and ended, and what the renderer says it drew (draw calls,
+    /// instances, triangles, hand-offs to the rasterizer).
+    void Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::RenderStats& drawn);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -32,6 +33,7 @@ private:
     double exposedSum = 0.0;
     double triangleSum = 0.0;
     double shadowTriangleSum = 0.0;
+    double handoffSum = 0.0;
 };
 
 } // namespace Quorvane::App

@@ -166,9 +166,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
-            const Engine::RenderStats& drawn = platform->Renderer().Stats();
-            stats.Add(begin, FrameStats::Clock::now(), drawn.DrawCalls, drawn.Instances, drawn.ExposedInstances,
-                      drawn.Triangles, drawn.ShadowTriangles);
+            stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {

@@ -537,5 +537,76 @@ TEST_F(GlRendererTest, TheSkyLeftOutWhileHiddenComesBackWhenTheCameraLooksUp) {
     EXPECT_GT(top.b, 0.9f);
 }
 
+TEST(SoftwareRasterizerTest, IsToldFromTheRendererName) {
+    struct Case {
+        const char* name;
+        bool cpu;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"SwiftShader Device (Subzero)", true}, Case{"Mesa X11 Software Rasterizer", true},
+                          Case{"Mali-G78", false}, Case{"Adreno (TM) 650", false},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false}, Case{"", false}})
+        EXPECT_EQ(IsSoftwareRasterizer(c.name), c.cpu) << c.name;
+}
+
+// Handing the frame to the rasterizer in parts only changes when its threads start: a scene of
+// every kind of draw (an instanced field with hidden sides, boxes of their own batches, a blob,
+// the sky, particles, a label, the 2D layer) flushed after every batch looks exactly as it does
+// flushed once at the end.
+TEST_F(GlRendererTest, AFrameHandedOverInPartsLooksTheSameAsOneHandedOverWhole) {
+    GlRenderer& renderer = platform->Renderer();
+    EXPECT_EQ(renderer.HandoffTriangles(),
+              IsSoftwareRasterizer(platform->GlDescription()) ? GlRenderer::SoftwareHandoffTriangles : 0)
+        << platform->GlDescription();
+    platform->SetOverlayBuilder([](Draw2D& list, int, int) {
+        list.FillRoundedRect({20, 20, 100, 60}, 20, Color(1, 1, 0, 0.8f));
+        list.DrawText("Quorvane", {128, 200}, 24, Color::White(), TextAlign::Center);
+    });
+    ParticleSystem* sparks = nullptr;
+    Show([&](Scene& scene) {
+        AddCameraAndLight(scene);
+        AddField(scene, 12);
+        for (int i = 0; i < 3; ++i) {
+            auto& box = scene.CreateObject("Box");
+            box.GetTransform().SetPosition({static_cast<float>(i) * 1.5f - 1.5f, 0.6f, 5.0f + static_cast<float>(i)});
+            auto& body = box.AddComponent<MeshRenderer>();
+            body.SetMesh(Mesh::Box({0.8f + 0.1f * static_cast<float>(i), 0.5f, 1.2f}));
+            body.SetSharedMaterial(std::make_shared<Material>("Box", Color(0.9f, 0.2f * static_cast<float>(i), 0.1f)));
+        }
+        auto& glass = scene.CreateObject("Glass");
+        glass.GetTransform().SetPosition({1.0f, 1.2f, 7.0f});
+        auto& pane = glass.AddComponent<MeshRenderer>();
+        pane.SetMesh(Mesh::Box({2.0f, 1.0f, 0.2f}));
+        auto see = std::make_shared<Material>("Glass", Color(0.2f, 0.4f, 1.0f, 0.5f));
+        see->SetShading(Shading::Transparent);
+        pane.SetSharedMaterial(see);
+        auto& smoke = scene.CreateObject("Sparks");
+        smoke.GetTransform().SetPosition({-1.0f, 1.5f, 6.0f});
+        sparks = &smoke.AddComponent<ParticleSystem>();
+        sparks->Settings().StartLifetime = {5.0f, 5.0f};
+        sparks->Settings().StartSpeed = {0.0f, 0.0f};
+        auto& plate = scene.CreateObject("Name");
+        plate.GetTransform().SetPosition({0.0f, 2.5f, 8.0f});
+        auto& label = plate.AddComponent<TextLabel>();
+        label.SetText("SNAPPER");
+        label.SetSize(0.8f);
+    });
+    sparks->Emit(6);
+
+    renderer.SetHandoffTriangles(0);
+    const RgbaImage whole = Frame();
+    EXPECT_EQ(renderer.Stats().Handoffs, 0);
+    renderer.SetHandoffTriangles(1);
+    const RgbaImage parts = Frame();
+    EXPECT_GE(renderer.Stats().Handoffs, 5) << "a flush after every batch";
+    ASSERT_EQ(whole.Pixels.size(), parts.Pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.Pixels.size(); i += 4)
+        if (!std::equal(&whole.Pixels[i], &whole.Pixels[i] + 4, &parts.Pixels[i])) ++differing;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(renderer.Stats().Particles, 0);
+    EXPECT_EQ(renderer.Stats().Labels, 1);
+}
+
 }  // namespace
 }  // namespace Engine

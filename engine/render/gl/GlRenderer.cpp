@@ -108,6 +108,12 @@ bool ScissorOf(const Bounds& box, const glm::mat4& viewProjection, int width, in
 
 } // namespace
 
+bool IsSoftwareRasterizer(std::string_view rendererName) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (rendererName.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     fonts.Load();
     const std::string tableVertex = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshVertex;
@@ -158,6 +164,8 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     }
     glBindVertexArray(0);
     shadowData.reserve(MaxShadows);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    handoffTriangles = name && IsSoftwareRasterizer(name) ? SoftwareHandoffTriangles : 0;
     ready = GlCheck::Errors("setting up the renderer");
 }
 
@@ -174,6 +182,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overlayList) {
     ++frame;
     stats = {};
+    handedOffAt = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -238,6 +247,7 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
         if (!(mask & (1u << static_cast<unsigned>(batch->Layer)))) continue;
         if (!frustum.Sees(batch->WorldBounds)) continue;
         DrawBatch(*batch);
+        HandOffIfDue();
     }
     DrawShadows(viewProjection, width, height, mask);
     if (camera.ClearFlags() == CameraClear::SolidColor) {
@@ -257,6 +267,7 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         DrawBatch(*batch);
+        HandOffIfDue();
     }
     glBindVertexArray(0);
 
@@ -602,6 +613,13 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
         stats.Triangles += gl->IndexCount / 3 * batch.Count();
         stats.ExposedInstances += batch.Count();
     }
+}
+
+void GlRenderer::HandOffIfDue() {
+    if (handoffTriangles <= 0 || stats.Triangles - handedOffAt < handoffTriangles) return;
+    glFlush();
+    handedOffAt = stats.Triangles;
+    ++stats.Handoffs;
 }
 
 void GlRenderer::CollectBillboards(const Camera& camera, const RenderWorld& world) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,7 +47,13 @@ struct RenderStats {
     /// Triangles sent, all passes; of them those of the blob pass.
     int Triangles = 0;
     int ShadowTriangles = 0;
+    /// Times the frame was handed to the rasterizer before its end (see `SetHandoffTriangles`).
+    int Handoffs = 0;
 };
+
+/// Whether the GL_RENDERER string names a rasterizer that runs on the CPU (llvmpipe, softpipe,
+/// SwiftShader): there the frame is worth handing over in parts.
+bool IsSoftwareRasterizer(std::string_view rendererName);
 
 /// Draws a scene's RenderWorld with OpenGL 3.3 core (or GLES 3.0): every camera in depth order,
 /// the sky gradient, lit and unlit meshes instanced per mesh and texture, soft blob shadows of
@@ -75,6 +82,9 @@ public:
     /// asked whether any of it showed, only every this many frames: a frame where it first shows
     /// again has the horizon's colour there instead, until the next look.
     static constexpr int SkyRecheckFrames = 8;
+    /// On a software rasterizer the frame goes to its raster threads after every this many
+    /// triangles (at the end of the batch that passes it).
+    static constexpr int SoftwareHandoffTriangles = 2000;
 
     GlRenderer();
     ~GlRenderer();
@@ -89,6 +99,16 @@ public:
     void Render(Scene& scene, int widthPixels, int heightPixels, const Draw2D* overlay);
     /// The bound framebuffer's pixels, top row first (call before swapping buffers).
     RgbaImage ReadPixels(int widthPixels, int heightPixels) const;
+
+    /// A rasterizer on the CPU (llvmpipe) works out the vertices and bins the triangles on this
+    /// thread and fills pixels on its own threads only once the frame is flushed: left to the end
+    /// of the frame, the two take turns. Flushed after every `triangles` triangles (at the end of
+    /// the batch that passes them) the raster threads fill the first batches while this thread
+    /// prepares the next. 0: only at the end. The picture is the same either way. By default
+    /// `SoftwareHandoffTriangles` on a software rasterizer and 0 elsewhere: a tiling GPU (phones)
+    /// would pay a flush mid-frame with a round trip of the whole framebuffer through memory.
+    void SetHandoffTriangles(int triangles) { handoffTriangles = triangles; }
+    int HandoffTriangles() const { return handoffTriangles; }
 
     /// Replaces the sky that is otherwise made from the camera's clear colour and the fog colour.
     void SetSky(std::optional<SkyColors> colors) { skyOverride = colors; }
@@ -147,6 +167,8 @@ private:
                          const glm::mat4& viewProjection);
     void CollectShadows(const RenderWorld& world);
     void DrawBatch(const GlBatch& batch);
+    /// Flushes once `handoffTriangles` were sent since the last hand-off.
+    void HandOffIfDue();
     /// The blob pass over the non-casting lit surfaces, one scissored draw per blob and receiver.
     void DrawShadows(const glm::mat4& viewProjection, int width, int height, std::uint32_t mask);
     void SortOpaque(const Camera& camera);
@@ -205,6 +227,9 @@ private:
     std::uint64_t skyNextLook = 0;
     RenderStats stats;
     std::uint64_t frame = 0;
+    int handoffTriangles = 0;
+    /// `stats.Triangles` at the last hand-off of this frame.
+    int handedOffAt = 0;
 };
 
 } // namespace Engine
