@@ -215,10 +215,18 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
     const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     glDepthMask(GL_TRUE);
     const SkyColors sky = SkyFor(camera, world);
+    const bool firstSky = !skyDrawnThisFrame;
+    const bool drawSky = camera.ClearFlags() == CameraClear::SolidColor && SkyDue(firstSky);
     switch (camera.ClearFlags()) {
     case CameraClear::SolidColor: {
-        // The sky covers whatever nothing else does; where it is left out (it showed nowhere
-        // last time) the horizon's colour is the nearest to what it would show first.
+        if (drawSky) {
+            // The sky covers every pixel nothing opaque does: clearing the colour first would
+            // only fill the whole frame once more.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        // Where the sky is left out (it showed nowhere last time) the horizon's colour is the
+        // nearest to what it would show first.
         const Color& c = sky.Horizon;
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -250,10 +258,8 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
         HandOffIfDue();
     }
     DrawShadows(viewProjection, width, height, mask);
-    if (camera.ClearFlags() == CameraClear::SolidColor) {
-        DrawSkyIfSeen(sky, viewProjection, !skyDrawnThisFrame);
-        skyDrawnThisFrame = true;
-    }
+    if (drawSky) DrawSkyWithQuery(sky, viewProjection, firstSky);
+    if (camera.ClearFlags() == CameraClear::SolidColor) skyDrawnThisFrame = true;
     currentMesh = nullptr;
     glEnable(GL_CULL_FACE);
     for (const auto& batch : batches.All()) {
@@ -284,11 +290,8 @@ SkyColors GlRenderer::SkyFor(const Camera& camera, const RenderWorld& world) con
     return {zenith, horizon, Color::Lerp(horizon, zenith, 0.3f)};
 }
 
-void GlRenderer::DrawSkyIfSeen(const SkyColors& sky, const glm::mat4& viewProjection, bool first) {
-    if (!first) {
-        DrawSky(sky, viewProjection);
-        return;
-    }
+bool GlRenderer::SkyDue(bool first) {
+    if (!first) return true;
     if (skyQueryWaiting) {
         // Asked without waiting: the answer is there once llvmpipe (or the GPU) finished that
         // frame, normally by the next one.
@@ -301,15 +304,18 @@ void GlRenderer::DrawSkyIfSeen(const SkyColors& sky, const glm::mat4& viewProjec
             skyQueryWaiting = false;
         }
     }
-    if (!skyShowed && frame < skyNextLook) return;
-    const bool ask = !skyQueryWaiting;
+    return skyShowed || frame >= skyNextLook;
+}
+
+void GlRenderer::DrawSkyWithQuery(const SkyColors& sky, const glm::mat4& viewProjection, bool first) {
+    const bool ask = first && !skyQueryWaiting;
     if (ask) glBeginQuery(GL_ANY_SAMPLES_PASSED, skyQuery);
     DrawSky(sky, viewProjection);
     if (ask) {
         glEndQuery(GL_ANY_SAMPLES_PASSED);
         skyQueryWaiting = true;
     }
-    if (!skyShowed) skyNextLook = frame + SkyRecheckFrames;
+    if (first && !skyShowed) skyNextLook = frame + SkyRecheckFrames;
 }
 
 void GlRenderer::DrawSky(const SkyColors& sky, const glm::mat4& viewProjection) {

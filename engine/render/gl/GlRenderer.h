@@ -159,9 +159,11 @@ private:
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
     SkyColors SkyFor(const Camera& camera, const RenderWorld& world) const;
     void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
-    /// The sky of the first camera that clears with a colour, drawn when it showed last time or
-    /// the next look is due; the others' always.
-    void DrawSkyIfSeen(const SkyColors& sky, const glm::mat4& viewProjection, bool first);
+    /// Whether the sky is drawn for a camera that clears with a colour: the first such camera's
+    /// when it showed last time or the next look is due, the others' always.
+    bool SkyDue(bool first);
+    /// Draws it; for the first camera also asks whether any of it showed.
+    void DrawSkyWithQuery(const SkyColors& sky, const glm::mat4& viewProjection, bool first);
     void SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection);
     void SetMeshUniforms(const MeshUniforms& u, const Camera& camera, const RenderWorld& world,
                          const glm::mat4& viewProjection);
