@@ -31,6 +31,12 @@ void Mesh::SetIndices(std::vector<std::uint32_t> values) {
     ++version;
 }
 
+void Mesh::SetEdgeBands(std::vector<glm::vec4> values, EdgeBand style) {
+    edgeBands = std::move(values);
+    edgeBandStyle = style;
+    ++version;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -63,9 +69,9 @@ void Mesh::RecalculateBounds() {
 bool Mesh::Validate() const {
     const std::size_t n = positions.size();
     auto fits = [n](std::size_t count) { return count == 0 || count == n; };
-    if (!fits(normals.size()) || !fits(uvs.size()) || !fits(colors.size())) {
-        Log::Error("Mesh \"{}\": {} vertices but {} normals, {} uvs, {} colours", name, n, normals.size(), uvs.size(),
-                   colors.size());
+    if (!fits(normals.size()) || !fits(uvs.size()) || !fits(colors.size()) || !fits(edgeBands.size())) {
+        Log::Error("Mesh \"{}\": {} vertices but {} normals, {} uvs, {} colours, {} edge bands", name, n, normals.size(),
+                   uvs.size(), colors.size(), edgeBands.size());
         return false;
     }
     if (indices.size() % 3 != 0) {

@@ -12,6 +12,14 @@
 
 namespace Engine {
 
+/// How a mesh's faces show the band along their outer edges (see `Mesh::SetEdgeBands`).
+struct EdgeBand {
+    /// How far in from the edge the band reaches, in the mesh's own units (0: no band).
+    float Width = 0.0f;
+    /// The band reads the texture this far from the face's own texture coordinates.
+    glm::vec2 UvShift{0.0f};
+};
+
 /// Triangles in the object's own space, with per-vertex normals, texture coordinates and
 /// (optional) colours. Front faces wind clockwise seen from outside (the left-handed world's
 /// convention; the backend culls counter-clockwise faces). Every change bumps `Version()`, so a
@@ -30,12 +38,22 @@ public:
     const std::vector<Color>& Colors() const { return colors; }
     /// Three per triangle, into the vertex arrays.
     const std::vector<std::uint32_t>& Indices() const { return indices; }
+    /// Empty, or one per vertex: the normal of the band along the edge of the vertex's face (xyz)
+    /// and the vertex's distance from that edge (w).
+    const std::vector<glm::vec4>& EdgeBands() const { return edgeBands; }
+    const EdgeBand& EdgeBandStyle() const { return edgeBandStyle; }
 
     void SetPositions(std::vector<glm::vec3> values);
     void SetNormals(std::vector<glm::vec3> values);
     void SetUvs(std::vector<glm::vec2> values);
     void SetColors(std::vector<Color> values);
     void SetIndices(std::vector<std::uint32_t> values);
+    /// A bevelled edge without the bevel's thin faces: the part of a face within `style.Width` of
+    /// its edge (the distance interpolated from its corners' `w`) is coloured as a face along the
+    /// band's normal would be, from the texture at its coordinates moved by `style.UvShift`. A
+    /// face whose corners all lie further from the edge than the width shows no band. Only colour
+    /// tables (textures of a few texels) are banded; a picture shows without the band.
+    void SetEdgeBands(std::vector<glm::vec4> values, EdgeBand style);
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
@@ -47,7 +65,7 @@ public:
     void RecalculateBounds();
     const Engine::Bounds& Bounds() const { return bounds; }
 
-    /// Checks that the arrays agree (normals, uvs and colours empty or one per vertex; indices in
+    /// Checks that the arrays agree (normals, uvs, colours and edge bands empty or one per vertex; indices in
     /// range, a multiple of three). Logs what is wrong and returns false.
     bool Validate() const;
 
@@ -76,6 +94,8 @@ private:
     std::vector<glm::vec2> uvs;
     std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
+    std::vector<glm::vec4> edgeBands;
+    EdgeBand edgeBandStyle;
     Engine::Bounds bounds;
     std::uint64_t version = 1;
 };

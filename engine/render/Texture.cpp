@@ -69,4 +69,10 @@ void Texture::SetMipmaps(bool value) {
     ++version;
 }
 
+void Texture::SetColorTable(bool value) {
+    if (colorTable == value) return;
+    colorTable = value;
+    ++version;
+}
+
 } // namespace Engine

@@ -41,6 +41,11 @@ public:
     void SetFilter(TextureFilter value);
     bool Mipmaps() const { return mipmaps; }
     void SetMipmaps(bool value);
+    /// A table of colours rather than a picture: every face reads one colour of it (its corners
+    /// all at the same coordinates), so a renderer may look it up at the corners instead of in
+    /// every pixel. Textures of a few texels a side are taken as tables anyway.
+    bool IsColorTable() const { return colorTable; }
+    void SetColorTable(bool value);
 
     /// Grows by one with every change of pixels or sampling flags.
     std::uint64_t Version() const { return version; }
@@ -53,6 +58,7 @@ private:
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Bilinear;
     bool mipmaps = true;
+    bool colorTable = false;
     std::uint64_t version = 1;
 };
 

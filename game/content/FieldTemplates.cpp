@@ -71,6 +71,8 @@ std::shared_ptr<Engine::Texture> TileTexture() {
         }
         made->SetWrap(Engine::TextureWrap::Clamp);
         made->SetMipmaps(false);
+        // Each face reads one colour of it: the renderer looks it up at the corners.
+        made->SetColorTable(true);
         return made;
     }();
     return texture;
@@ -90,28 +92,31 @@ std::vector<glm::vec3> HullPoints() {
 }
 
 /// The tile's model: corners on ±x like the hull, the top at the origin, the top edge bevelled.
-/// No bottom: the camera is always above the field. The ramp's columns colour the parts; the
-/// material's offset alone gives v.
+/// The bevel is painted rather than cut: the top is six triangles from its middle, each banded
+/// along its edge as if cut `TileBevel` in and down (a cut bevel would take twelve thin triangles
+/// more, which a software rasterizer pays for dearly along every tile's rim). No bottom: the
+/// camera is always above the field. The ramp's columns colour the parts; the material's offset
+/// alone gives v.
 std::shared_ptr<Engine::Mesh> TileMesh() {
     return ContentAssets::Mesh("Tile", [] {
         MeshKit kit;
-        const float inner = TileModelRadius - TileBevel;
-        std::vector<glm::vec3> top, edge, bottom;
+        std::vector<glm::vec3> top, bottom;
         for (int i = 0; i < 6; ++i) {
             const float a = static_cast<float>(i) * 60.0f * Engine::Mathf::Deg2Rad;
             const glm::vec3 d(std::cos(a), 0.0f, std::sin(a));
-            top.push_back(d * inner);
-            edge.push_back(d * TileModelRadius - glm::vec3(0.0f, TileBevel, 0.0f));
+            top.push_back(d * TileModelRadius);
             bottom.push_back(d * TileModelRadius - glm::vec3(0.0f, TileThickness, 0.0f));
         }
         const Engine::Color white = Engine::Color::White();
-        kit.Polygon(top, {0, 1, 0}, white, std::vector<glm::vec2>(6, {TopColumn, 0.5f}));
+        // Cut in by `TileBevel` at the corners is cut in by this much across each edge.
+        Engine::EdgeBand band;
+        band.Width = TileBevel * std::cos(30.0f * Engine::Mathf::Deg2Rad);
+        band.UvShift = {BevelColumn - TopColumn, 0.0f};
+        kit.BandedPolygon(top, {0, 1, 0}, white, {TopColumn, 0.5f}, band, TileBevel);
         for (std::size_t i = 0; i < 6; ++i) {
             const std::size_t j = (i + 1) % 6;
-            const glm::vec3 out = top[i] + top[j];
-            kit.Polygon({top[i], top[j], edge[j], edge[i]}, out + glm::vec3(0, 1, 0), white,
-                        std::vector<glm::vec2>(4, {BevelColumn, 0.5f}));
-            kit.Polygon({edge[i], edge[j], bottom[j], bottom[i]}, out, white, std::vector<glm::vec2>(4, {SideColumn, 0.5f}));
+            kit.Polygon({top[i], top[j], bottom[j], bottom[i]}, top[i] + top[j], white,
+                        std::vector<glm::vec2>(4, {SideColumn, 0.5f}));
         }
         return kit.Build("Tile");
     });

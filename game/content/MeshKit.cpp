@@ -10,6 +10,9 @@ namespace Quorvane::Content {
 
 namespace {
 
+/// What a vertex off every banded edge carries: no edge within any band's reach.
+const glm::vec4 NoEdgeBand(0.0f, 1.0f, 0.0f, 1e9f);
+
 /// The polygon's own normal (Newell's method), turned to agree with `hint`.
 glm::vec3 PolygonNormal(const std::vector<glm::vec3>& corners, const glm::vec3& hint) {
     glm::vec3 n(0.0f);
@@ -38,6 +41,7 @@ std::uint32_t MeshKit::Vertex(const glm::vec3& p, const glm::vec3& n, const Engi
     normals.push_back(n);
     colors.push_back(color);
     uvs.push_back(uv);
+    if (banded) edgeBands.push_back(NoEdgeBand);
     return static_cast<std::uint32_t>(positions.size() - 1);
 }
 
@@ -57,6 +61,38 @@ void MeshKit::Polygon(const std::vector<glm::vec3>& corners, const glm::vec3& ou
     for (std::size_t i = 0; i < corners.size(); ++i)
         Vertex(corners[i], n, color, i < cornerUvs.size() ? cornerUvs[i] : glm::vec2(0.5f));
     for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) Face(first, first + i, first + i + 1, n);
+}
+
+void MeshKit::BandedPolygon(const std::vector<glm::vec3>& corners, const glm::vec3& outward, const Engine::Color& color,
+                            const glm::vec2& uv, const Engine::EdgeBand& band, float drop) {
+    if (corners.size() < 3) return;
+    const glm::vec3 n = PolygonNormal(corners, outward);
+    glm::vec3 middle(0.0f);
+    for (const glm::vec3& c : corners) middle += c;
+    middle /= static_cast<float>(corners.size());
+    // The vertices made so far get no band.
+    if (!banded) edgeBands.assign(positions.size(), NoEdgeBand);
+    banded = true;
+    edgeBandStyle = band;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3& a = corners[i];
+        const glm::vec3& b = corners[(i + 1) % corners.size()];
+        // Out from the middle across this edge, in the polygon's plane.
+        const glm::vec3 along = glm::normalize(b - a);
+        glm::vec3 out = glm::normalize(glm::cross(n, along));
+        if (glm::dot(out, a - middle) < 0.0f) out = -out;
+        const float depth = glm::dot(a - middle, out);
+        if (depth <= 1e-6f) continue;
+        const glm::vec4 atEdge(glm::normalize(out * drop + n * band.Width), 0.0f);
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        Vertex(middle, n, color, uv);
+        Vertex(a, n, color, uv);
+        Vertex(b, n, color, uv);
+        edgeBands[first] = {glm::vec3(atEdge), depth};
+        edgeBands[first + 1] = atEdge;
+        edgeBands[first + 2] = atEdge;
+        Face(first, first + 1, first + 2, n);
+    }
 }
 
 void MeshKit::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& outward,
@@ -249,8 +285,21 @@ void MeshKit::Tube(const std::vector<glm::vec3>& points, float radius, const Eng
 
 void MeshKit::Add(const MeshKit& other, const Place& place) {
     const auto first = static_cast<std::uint32_t>(positions.size());
-    for (std::size_t i = 0; i < other.positions.size(); ++i)
-        Vertex(place.Point(other.positions[i]), place.Normal(other.normals[i]), other.colors[i], other.uvs[i]);
+    if (other.banded) {
+        if (!banded) edgeBands.assign(positions.size(), NoEdgeBand);
+        banded = true;
+        edgeBandStyle = other.edgeBandStyle;
+    }
+    for (std::size_t i = 0; i < other.positions.size(); ++i) {
+        const std::uint32_t v =
+            Vertex(place.Point(other.positions[i]), place.Normal(other.normals[i]), other.colors[i], other.uvs[i]);
+        // The distance to the edge is kept as it is: the band is as wide as the style says, so
+        // only unscaled parts keep it true.
+        if (other.banded) {
+            const glm::vec4& band = other.edgeBands[i];
+            edgeBands[v] = band.w >= NoEdgeBand.w ? NoEdgeBand : glm::vec4(place.Normal(glm::vec3(band)), band.w);
+        }
+    }
     // A mirroring scale turns the winding inside out: put it back.
     const bool mirrored = place.Scale.x * place.Scale.y * place.Scale.z < 0.0f;
     for (std::size_t t = 0; t + 2 < other.indices.size(); t += 3) {
@@ -269,6 +318,7 @@ std::shared_ptr<Engine::Mesh> MeshKit::Build(std::string name) const {
     mesh->SetUvs(uvs);
     mesh->SetColors(colors);
     mesh->SetIndices(indices);
+    if (banded) mesh->SetEdgeBands(edgeBands, edgeBandStyle);
     mesh->RecalculateBounds();
     return mesh;
 }

@@ -38,6 +38,12 @@ public:
     /// A flat polygon (corners in order around it, either way round), facing `outward`.
     void Polygon(const std::vector<glm::vec3>& corners, const glm::vec3& outward, const Engine::Color& color,
                  const std::vector<glm::vec2>& uvs = {});
+    /// A flat convex polygon that looks bevelled along its edges without the bevel's thin faces: a
+    /// fan of triangles from its middle, each banded along its outer edge (see
+    /// `Engine::Mesh::SetEdgeBands`) as if the edge were cut `band.Width` in and `drop` down. Every
+    /// banded polygon of a kit shares the last one's band.
+    void BandedPolygon(const std::vector<glm::vec3>& corners, const glm::vec3& outward, const Engine::Color& color,
+                       const glm::vec2& uv, const Engine::EdgeBand& band, float drop);
     /// A triangle of one colour; its front faces `outward`.
     void Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& outward,
                   const Engine::Color& color);
@@ -82,6 +88,10 @@ private:
     std::vector<glm::vec2> uvs;
     std::vector<Engine::Color> colors;
     std::vector<std::uint32_t> indices;
+    /// One per vertex once a banded polygon is in (the others lie too far from any edge to show it).
+    bool banded = false;
+    std::vector<glm::vec4> edgeBands;
+    Engine::EdgeBand edgeBandStyle;
 };
 
 /// Shades `color` lighter (amount > 0, towards white) or darker (amount < 0, towards black).

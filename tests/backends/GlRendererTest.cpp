@@ -501,6 +501,103 @@ TEST_F(GlRendererTest, AFloorInOnePieceAndInSmallFacesFogsAlike) {
     EXPECT_LT(worst, 0.06f);
 }
 
+/// A flat hexagon facing up, corners `radius` from its middle, as a fan banded `width` in from
+/// its edges: the face reads its texture at `uv`, the band at `uv + shift`.
+std::shared_ptr<Mesh> BandedHexagon(float radius, float width, glm::vec2 uv, glm::vec2 shift) {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec4> bands;
+    std::vector<std::uint32_t> indices;
+    const float apothem = radius * std::cos(glm::radians(30.0f));
+    for (int i = 0; i < 6; ++i) {
+        const float a = glm::radians(60.0f * static_cast<float>(i)), b = glm::radians(60.0f * static_cast<float>(i + 1));
+        const glm::vec3 p(radius * std::cos(a), 0.0f, radius * std::sin(a)), q(radius * std::cos(b), 0.0f, radius * std::sin(b));
+        const glm::vec3 out = glm::normalize(p + q);
+        const glm::vec3 bandNormal = glm::normalize(out + glm::vec3(0, 1, 0));
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        positions.insert(positions.end(), {glm::vec3(0.0f), p, q});
+        bands.insert(bands.end(), {glm::vec4(bandNormal, apothem), glm::vec4(bandNormal, 0.0f), glm::vec4(bandNormal, 0.0f)});
+        // Clockwise seen from above: the front faces up.
+        const bool up = glm::cross(p, q).y > 0.0f;
+        indices.insert(indices.end(), {first, up ? first + 1 : first + 2, up ? first + 2 : first + 1});
+    }
+    auto mesh = std::make_shared<Mesh>("Banded");
+    mesh->SetPositions(positions);
+    mesh->SetNormals(std::vector<glm::vec3>(positions.size(), glm::vec3(0, 1, 0)));
+    mesh->SetUvs(std::vector<glm::vec2>(positions.size(), uv));
+    mesh->SetIndices(indices);
+    mesh->SetEdgeBands(bands, {width, shift});
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+enum class BandTexture { SmallTable, MarkedTable, Picture };
+struct BandCase {
+    const char* name;
+    BandTexture texture;
+    bool fogPerPixel;
+    bool bandShows;
+};
+
+class GlEdgeBandTest : public GlRendererTest, public ::testing::WithParamInterface<BandCase> {};
+
+// A face with an edge band shows the band's colour near its edges and its own in the middle,
+// with fog per vertex and per pixel, in a small colour table and in a bigger texture marked as
+// one (read at the corners alike); a picture shows without the band. Left half of the texture
+// green (the face), right half red (the band); unlit, so that only the texture counts.
+TEST_P(GlEdgeBandTest, TheBandShowsAlongTheEdgesOfAColourTabledFace) {
+    const BandCase& c = GetParam();
+    const int texels = c.texture == BandTexture::SmallTable ? 2 : 32;
+    auto table = std::make_shared<Texture>("Halves", texels, 1);
+    for (int x = 0; x < texels; ++x)
+        table->SetPixel(x, 0, x < texels / 2 ? Color(0.1f, 0.8f, 0.2f) : Color(0.9f, 0.1f, 0.1f));
+    table->SetFilter(TextureFilter::Point);
+    table->SetMipmaps(false);
+    table->SetColorTable(c.texture == BandTexture::MarkedTable);
+    const float radius = 1.5f, width = 0.3f;
+    Camera* camera = nullptr;
+    const RgbaImage& image = Show([&](Scene& scene) {
+        camera = &AddCameraAndLight(scene);
+        camera->GetTransform().SetPositionAndRotation({0.0f, 6.0f, 6.0f}, Rotation::Euler(90.0f, 0.0f, 0.0f));
+        if (c.fogPerPixel) {
+            // Deeper than the camera's height but shorter than the faces' edges.
+            auto& world = scene.System<RenderWorld>();
+            world.SetFogEnabled(true);
+            world.SetFogColor(Color(0.5f, 0.5f, 0.5f));
+            world.SetFogDistances(5.5f, 6.5f);
+        }
+        auto& tile = scene.CreateObject("Tile");
+        tile.GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
+        auto& renderer = tile.AddComponent<MeshRenderer>();
+        renderer.SetMesh(BandedHexagon(radius, width, {0.25f, 0.5f}, {0.5f, 0.0f}));
+        auto material = std::make_shared<Material>("Banded", Color::White(), Shading::Unlit);
+        material->SetMainTexture(table);
+        renderer.SetSharedMaterial(material);
+    });
+    const float apothem = radius * std::cos(glm::radians(30.0f));
+    const auto at = [&](float fromEdge, float degrees) {
+        const glm::vec3 out(std::cos(glm::radians(degrees)), 0.0f, std::sin(glm::radians(degrees)));
+        const glm::vec2 pixel = PixelOf(*camera, glm::vec3(0.0f, 0.0f, 6.0f) + out * (apothem - fromEdge));
+        return image.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    };
+    const Color middle = at(apothem, 0.0f);
+    EXPECT_GT(middle.g, middle.r + 0.2f) << "the face's own colour in the middle";
+    for (float degrees : {30.0f, 150.0f, 270.0f}) {
+        const Color inside = at(0.5f * apothem, degrees), band = at(0.5f * width, degrees);
+        EXPECT_GT(inside.g, inside.r + 0.2f) << "off the band at " << degrees << " degrees";
+        if (c.bandShows)
+            EXPECT_GT(band.r, band.g + 0.2f) << "on the band at " << degrees << " degrees";
+        else
+            EXPECT_GT(band.g, band.r + 0.2f) << "a picture shows no band, at " << degrees << " degrees";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, GlEdgeBandTest,
+                         ::testing::Values(BandCase{"SmallTableFogPerVertex", BandTexture::SmallTable, false, true},
+                                           BandCase{"SmallTableFogPerPixel", BandTexture::SmallTable, true, true},
+                                           BandCase{"MarkedTable", BandTexture::MarkedTable, false, true},
+                                           BandCase{"Picture", BandTexture::Picture, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The sky is left out while it shows nowhere (the camera looks down at a floor wider than the
 // view) and is back within a look's interval once the camera turns up to the horizon.
 TEST_F(GlRendererTest, TheSkyLeftOutWhileHiddenComesBackWhenTheCameraLooksUp) {

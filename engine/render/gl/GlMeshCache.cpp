@@ -69,6 +69,17 @@ void Upload(GlMesh& gl, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(upper.size() * sizeof(std::uint32_t)), upper.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const auto& bands = mesh.EdgeBands();
+    if (bands.size() == n && mesh.EdgeBandStyle().Width > 0.0f) {
+        if (!gl.BandBuffer) glGenBuffers(1, &gl.BandBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.BandBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bands.size() * sizeof(glm::vec4)), bands.data(), GL_STATIC_DRAW);
+        gl.Band = mesh.EdgeBandStyle();
+    } else {
+        glDeleteBuffers(1, &gl.BandBuffer);
+        gl.BandBuffer = 0;
+        gl.Band = {};
+    }
     Bounds bounds;
     if (n > 0) {
         bounds = {mesh.Positions()[0], mesh.Positions()[0]};
@@ -83,6 +94,7 @@ GlMeshCache::~GlMeshCache() {
     for (auto& [key, entry] : meshes) {
         glDeleteBuffers(1, &entry.gl.VertexBuffer);
         glDeleteBuffers(1, &entry.gl.IndexBuffer);
+        glDeleteBuffers(1, &entry.gl.BandBuffer);
     }
 }
 
@@ -105,6 +117,7 @@ void GlMeshCache::Collect() {
         if (it->second.source.expired()) {
             glDeleteBuffers(1, &it->second.gl.VertexBuffer);
             glDeleteBuffers(1, &it->second.gl.IndexBuffer);
+            glDeleteBuffers(1, &it->second.gl.BandBuffer);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -122,6 +135,13 @@ void GlMeshCache::BindVertexAttributes(const GlMesh& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, Stride, reinterpret_cast<const void*>(24));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, Stride, reinterpret_cast<const void*>(32));
+    if (mesh.BandBuffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.BandBuffer);
+        glEnableVertexAttribArray(BandAttribute);
+        glVertexAttribPointer(BandAttribute, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    } else {
+        glDisableVertexAttribArray(BandAttribute);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.IndexBuffer);
 }
 

@@ -17,6 +17,9 @@ namespace Engine {
 struct GlMesh {
     GLuint VertexBuffer = 0;
     GLuint IndexBuffer = 0;
+    /// The edge bands, one vec4 per vertex (0 when the mesh has none).
+    GLuint BandBuffer = 0;
+    EdgeBand Band;
     GLsizei UpperIndexCount = 0;
     GLsizei IndexCount = 0;
     Engine::Bounds Bounds;
@@ -27,7 +30,8 @@ struct GlMesh {
 };
 
 /// GL copies of meshes, uploaded when first drawn and again when their Version() moved. Vertex
-/// layout: position (3 floats), normal (3 floats), uv (2 floats), colour (4 bytes), 36 bytes.
+/// layout: position (3 floats), normal (3 floats), uv (2 floats), colour (4 bytes), 36 bytes; the
+/// edge bands, where a mesh has them, in a buffer of their own (4 floats a vertex).
 class GlMeshCache {
 public:
     static constexpr GLsizei Stride = 36;
@@ -42,7 +46,10 @@ public:
     /// Forgets meshes that are gone (called every few frames).
     void Collect();
 
-    /// Binds the vertex attributes 0..3 of the mesh to the current vertex array.
+    /// The attribute the edge bands go to.
+    static constexpr GLuint BandAttribute = 10;
+
+    /// Binds the vertex attributes 0..3 (and the edge bands') of the mesh to the current vertex array.
     static void BindVertexAttributes(const GlMesh& mesh);
 
 private:

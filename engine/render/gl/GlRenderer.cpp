@@ -116,28 +116,39 @@ bool IsSoftwareRasterizer(std::string_view rendererName) {
 
 GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     fonts.Load();
-    const std::string tableVertex = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshVertex;
-    const std::string tableFragment = std::string("#define VERTEX_TEXTURE 1\n") + GlShaders::MeshFragment;
-    const std::string fogTableVertex = std::string("#define VERTEX_FOG 1\n") + tableVertex;
-    const std::string fogTableFragment = std::string("#define VERTEX_FOG 1\n") + tableFragment;
-    ready = meshProgram.Build("mesh", GlShaders::MeshVertex, GlShaders::MeshFragment) &&
-            tableProgram.Build("mesh (colour table)", tableVertex, tableFragment) &&
-            fogTableProgram.Build("mesh (colour table, fog per vertex)", fogTableVertex, fogTableFragment) &&
-            skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
+    struct VariantSource {
+        MeshVariant variant;
+        const char* name;
+        const char* defines;
+    };
+    static constexpr VariantSource sources[] = {
+        {Textured, "mesh", ""},
+        {Table, "mesh (colour table)", "#define VERTEX_TEXTURE 1\n"},
+        {FogTable, "mesh (colour table, fog per vertex)", "#define VERTEX_TEXTURE 1\n#define VERTEX_FOG 1\n"},
+        {BandedTable, "mesh (colour table, edge bands)", "#define VERTEX_TEXTURE 1\n#define EDGE_BAND 1\n"},
+        {BandedFogTable, "mesh (colour table, fog per vertex, edge bands)",
+         "#define VERTEX_TEXTURE 1\n#define VERTEX_FOG 1\n#define EDGE_BAND 1\n"},
+    };
+    ready = true;
+    for (const VariantSource& source : sources) {
+        GlProgram& program = meshPrograms[source.variant].Program;
+        ready = ready && program.Build(source.name, std::string(source.defines) + GlShaders::MeshVertex,
+                                       std::string(source.defines) + GlShaders::MeshFragment);
+    }
+    ready = ready && skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
             blobProgram.Build("blob", GlShaders::MeshVertex, GlShaders::BlobFragment) &&
             overlay.Ready();
     if (!ready) return;
-    for (auto [program, uniforms] :
-         {std::pair{&meshProgram, &mesh}, std::pair{&tableProgram, &table}, std::pair{&fogTableProgram, &fogTable}}) {
-        const GLuint p = program->Id();
-        *uniforms = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
-                     glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
-                     glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
-                     glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
-                     glGetUniformLocation(p, "uFog")};
-        program->Use();
-        glUniform1i(uniforms->texture, 0);
+    for (MeshProgram& variant : meshPrograms) {
+        const GLuint p = variant.Program.Id();
+        variant.Uniforms = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
+                            glGetUniformLocation(p, "uLit"), glGetUniformLocation(p, "uLightDirection"),
+                            glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
+                            glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
+                            glGetUniformLocation(p, "uFog"), glGetUniformLocation(p, "uBand")};
+        variant.Program.Use();
+        glUniform1i(variant.Uniforms.texture, 0);
     }
     const GLuint b = blobProgram.Id();
     blob = {glGetUniformLocation(b, "uViewProjection"), glGetUniformLocation(b, "uCameraPosition"),
@@ -337,13 +348,11 @@ void GlRenderer::DrawSky(const SkyColors& sky, const glm::mat4& viewProjection) 
 }
 
 void GlRenderer::SetMeshUniforms(const Camera& camera, const RenderWorld& world, const glm::mat4& viewProjection) {
-    tableProgram.Use();
-    SetMeshUniforms(table, camera, world, viewProjection);
-    fogTableProgram.Use();
-    SetMeshUniforms(fogTable, camera, world, viewProjection);
-    meshProgram.Use();
-    SetMeshUniforms(mesh, camera, world, viewProjection);
-    currentMesh = &meshProgram;
+    for (const MeshProgram& variant : meshPrograms) {
+        variant.Program.Use();
+        SetMeshUniforms(variant.Uniforms, camera, world, viewProjection);
+    }
+    currentMesh = &meshPrograms.back().Program;
 }
 
 void GlRenderer::SetMeshUniforms(const MeshUniforms& u, const Camera& camera, const RenderWorld& world,
@@ -580,7 +589,8 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
     const GlMesh* gl = meshes.Get(batch.MeshSource);
     if (!gl) return;
     const Texture* picture = batch.TextureSource.get();
-    const bool colorTable = !picture || (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
+    const bool colorTable = !picture || picture->IsColorTable() ||
+                            (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
     // Fog per vertex is linear across a face while the distance is not; on a face shorter than
     // the fog's depth the difference does not show (the land's widest rings lie in full fog).
     bool vertexFog = colorTable && !batch.Data.empty();
@@ -590,12 +600,18 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
                                       glm::length(glm::vec3(first.Model[2]))});
         vertexFog = gl->LongestEdge * scale <= fogRange.y - fogRange.x;
     }
-    const GlProgram& program = vertexFog ? fogTableProgram : colorTable ? tableProgram : meshProgram;
-    if (currentMesh != &program) {
-        program.Use();
-        currentMesh = &program;
+    // A picture shows without the bands: they are looked up in colour tables.
+    const bool banded = gl->BandBuffer != 0 && colorTable;
+    const MeshProgram& variant = meshPrograms[banded ? (vertexFog ? BandedFogTable : BandedTable)
+                                              : vertexFog ? FogTable
+                                              : colorTable ? Table
+                                                           : Textured];
+    if (currentMesh != &variant.Program) {
+        variant.Program.Use();
+        currentMesh = &variant.Program;
     }
-    glUniform1i((vertexFog ? fogTable : colorTable ? table : mesh).lit, batch.Mode == Shading::Lit ? 1 : 0);
+    glUniform1i(variant.Uniforms.lit, batch.Mode == Shading::Lit ? 1 : 0);
+    if (banded) glUniform3f(variant.Uniforms.band, gl->Band.UvShift.x, gl->Band.UvShift.y, gl->Band.Width);
     glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
     stats.Instances += batch.Count();
     if (batch.CullSides) {

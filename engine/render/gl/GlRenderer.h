@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -118,7 +119,17 @@ public:
 
 private:
     struct MeshUniforms {
-        GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+        GLint viewProjection, texture, lit, lightDirection, lightColor, ambient, cameraPosition, fogColor, fog, band;
+    };
+    /// The ways a mesh is shaded. Meshes whose texture is a picture look it up per pixel
+    /// (`Textured`); those whose texture is a colour table or absent look it up per vertex (nearly
+    /// everything, and much cheaper to shade). Colour-table meshes whose faces are small beside
+    /// the fog's depth also take their fog per vertex (`FogTable`); faces longer than that keep it
+    /// per pixel. Meshes with edge bands have banded variants of the two.
+    enum MeshVariant { Textured, Table, FogTable, BandedTable, BandedFogTable, MeshVariants };
+    struct MeshProgram {
+        GlProgram Program;
+        MeshUniforms Uniforms{};
     };
     struct BillboardInstance {
         glm::vec4 Centre;
@@ -183,15 +194,11 @@ private:
     GlTextureCache textures;
     GlBatches batches;
     GlOverlay overlay;
-    /// Meshes whose texture is a picture (looked up per pixel) and those whose texture is a colour
-    /// table or absent (looked up per vertex: nearly everything, and much cheaper to shade).
-    /// Colour-table meshes whose faces are small beside the fog's depth also take their fog per
-    /// vertex (`fogTableProgram`); faces longer than that keep it per pixel.
-    GlProgram meshProgram, tableProgram, fogTableProgram, skyProgram, billboardProgram, blobProgram;
-    MeshUniforms mesh{}, table{}, fogTable{};
+    std::array<MeshProgram, MeshVariants> meshPrograms;
+    GlProgram skyProgram, billboardProgram, blobProgram;
     /// The mesh program in use while drawing batches (nullptr: another program is).
     const GlProgram* currentMesh = nullptr;
-    /// Textures of at most this many texels on a side are colour tables.
+    /// Textures of at most this many texels on a side are colour tables, whether marked so or not.
     static constexpr int ColorTableTexels = 16;
     struct {
         GLint viewProjection, cameraPosition, fog, blob, shadowShift;

@@ -28,6 +28,14 @@ uniform vec2 uFog;
 out vec4 vColor;
 #ifdef VERTEX_TEXTURE
 uniform sampler2D uTexture;
+#ifdef EDGE_BAND
+// The band along a face's edge: its normal and the corner's distance from the edge; the band's
+// texture shift (xy) and width (z).
+layout(location = 10) in vec4 aBand;
+uniform vec3 uBand;
+out vec4 vBandColor;
+out float vEdge;
+#endif
 #else
 out vec2 vUv;
 out vec3 vLight;
@@ -35,6 +43,37 @@ out vec3 vGlow;
 #endif
 // The blob pass draws the same surfaces again with a depth test for equality.
 invariant gl_Position;
+
+// The light on a face along `normal` (in the object's space): what multiplies its colour and
+// what adds to it.
+void Shade(mat3 m, vec3 normal, vec3 toEye, out vec3 light, out vec3 glow) {
+    light = vec3(1.0);
+    glow = vec3(0.0);
+    if (uLit != 1) return;
+    // The inverse transpose of rotation times scale, without inverting: divide by the squared
+    // scale of each axis before rotating.
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (normal / max(scale2, vec3(1e-8))));
+    vec3 toLight = -uLightDirection;
+    float diffuse = max(dot(n, toLight), 0.0);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
+    light = uAmbient + uLightColor * diffuse;
+    glow = uLightColor * specular + vec3(rim);
+}
+
+#ifdef VERTEX_TEXTURE
+// A colour table's colour at `uv`, lit, and fogged where fog is per vertex.
+vec4 TableColor(vec4 color, vec2 uv, vec3 light, vec3 glow, float fog) {
+    color *= textureLod(uTexture, uv, 0.0);
+    vec4 lit = vec4(color.rgb * light + glow, color.a);
+#ifdef VERTEX_FOG
+    lit.rgb = mix(lit.rgb, uFogColor, fog);
+#endif
+    return lit;
+}
+#endif
+
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,32 +84,25 @@ void main() {
     vec4 color = aColor * iColor;
     // The meshes are flat-shaded, so light worked out per vertex is the light of the face: the
     // fragments (what llvmpipe and phones pay most for) only blend it.
-    vec3 light = vec3(1.0);
-    vec3 glow = vec3(0.0);
-    if (uLit == 1) {
-        mat3 m = mat3(model);
-        // The inverse transpose of rotation times scale, without inverting: divide by the squared
-        // scale of each axis before rotating.
-        vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-        vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
-        vec3 toLight = -uLightDirection;
-        vec3 toEye = normalize(uCameraPosition - world.xyz);
-        float diffuse = max(dot(n, toLight), 0.0);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-        float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.12 * step(0.0, dot(n, toLight));
-        light = uAmbient + uLightColor * diffuse;
-        glow = uLightColor * specular + vec3(rim);
-    }
+    mat3 m = mat3(model);
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    vec3 light, glow;
+    Shade(m, aNormal, toEye, light, glow);
 #ifdef VERTEX_TEXTURE
     // A colour table (a tile's ramp) or none: each face reads one colour, so looking it up at the
     // corners and lighting it there leaves the pixels only the fog to add.
-    color *= textureLod(uTexture, uv, 0.0);
-    vColor = vec4(color.rgb * light + glow, color.a);
+    float fog = 0.0;
 #ifdef VERTEX_FOG
     // Fog at the corners too, for meshes whose faces are small beside the fog's depth: the
     // pixels are left nothing to work out at all.
-    float fog = uFog.y > uFog.x ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    vColor.rgb = mix(vColor.rgb, uFogColor, fog);
+    fog = uFog.y > uFog.x ? clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+#endif
+    vColor = TableColor(color, uv, light, glow, fog);
+#ifdef EDGE_BAND
+    vec3 bandLight, bandGlow;
+    Shade(m, aBand.xyz, toEye, bandLight, bandGlow);
+    vBandColor = TableColor(color, uv + uBand.xy, bandLight, bandGlow, fog);
+    vEdge = aBand.w;
 #endif
 #else
     vColor = color;
@@ -85,9 +117,17 @@ void main() {
 const char* const MeshFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef EDGE_BAND
+in vec4 vBandColor;
+in float vEdge;
+uniform vec3 uBand;
+#define FACE_COLOR (vEdge < uBand.z ? vBandColor : vColor)
+#else
+#define FACE_COLOR vColor
+#endif
 #ifdef VERTEX_FOG
 void main() {
-    fragColor = vColor;
+    fragColor = FACE_COLOR;
 }
 #else
 in vec3 vWorld;
@@ -96,7 +136,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 #ifdef VERTEX_TEXTURE
 void main() {
-    vec4 base = vColor;
+    vec4 base = FACE_COLOR;
     vec3 color = base.rgb;
 #else
 in vec2 vUv;

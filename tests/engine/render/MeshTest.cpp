@@ -104,6 +104,11 @@ TEST(MeshTest, ValidateReportsMismatchedArrays) {
     EXPECT_FALSE(m.Validate());
     m.SetUvs({});
     EXPECT_TRUE(m.Validate());
+    m.SetEdgeBands({{0, 1, 0, 0}, {0, 1, 0, 0}}, {0.1f, {0.0f, 0.0f}});
+    EXPECT_FALSE(m.Validate());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "2 edge bands"));
+    m.SetEdgeBands({{0, 1, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 1}}, {0.1f, {0.0f, 0.0f}});
+    EXPECT_TRUE(m.Validate());
 }
 
 } // namespace
