@@ -137,7 +137,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     }
     ready = ready && skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
-            blobProgram.Build("blob", GlShaders::MeshVertex, GlShaders::BlobFragment) &&
+            blobProgram.Build("blob", GlShaders::BlobVertex, GlShaders::BlobFragment) &&
             overlay.Ready();
     if (!ready) return;
     for (MeshProgram& variant : meshPrograms) {
@@ -151,8 +151,8 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
         glUniform1i(variant.Uniforms.texture, 0);
     }
     const GLuint b = blobProgram.Id();
-    blob = {glGetUniformLocation(b, "uViewProjection"), glGetUniformLocation(b, "uCameraPosition"),
-            glGetUniformLocation(b, "uFog"), glGetUniformLocation(b, "uBlob"), glGetUniformLocation(b, "uShadowShift")};
+    blob = {glGetUniformLocation(b, "uViewProjection"), glGetUniformLocation(b, "uBlobFog"),
+            glGetUniformLocation(b, "uBlob"), glGetUniformLocation(b, "uShadowShift")};
     billboardProgram.Use();
     glUniform1i(billboardProgram.Uniform("uTexture"), 0);
 
@@ -405,8 +405,6 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
     shadowIndices.clear();
     blobProgram.Use();
     glUniformMatrix4fv(blob.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(blob.cameraPosition, 1, &eyePosition[0]);
-    glUniform2fv(blob.fog, 1, &fogRange[0]);
     glUniform2fv(blob.shadowShift, 1, &shadowShift[0]);
     glEnable(GL_SCISSOR_TEST);
     glDepthFunc(GL_EQUAL);
@@ -507,6 +505,11 @@ void GlRenderer::DrawShadows(const glm::mat4& viewProjection, int width, int hei
     for (const ShadowPass& pass : shadowPasses) {
         glScissor(pass.Scissor.x, pass.Scissor.y, pass.Scissor.z, pass.Scissor.w);
         glUniform4fv(blob.blob, 1, &pass.Blob[0]);
+        // A blob spans a few metres of the fog's tens: its middle's fog is all of it.
+        const float distance = glm::length(glm::vec3(pass.Blob.x, pass.Blob.w, pass.Blob.y) - eyePosition);
+        glUniform1f(blob.fog, fogRange.y > fogRange.x
+                                  ? std::clamp((distance - fogRange.x) / (fogRange.y - fogRange.x), 0.0f, 1.0f)
+                                  : 0.0f);
         for (int d = pass.FirstDraw; d < pass.FirstDraw + pass.DrawCount; ++d) {
             const ShadowDraw& draw = shadowDraws[static_cast<std::size_t>(d)];
             std::uintptr_t offset = 0;

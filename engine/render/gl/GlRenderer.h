@@ -201,7 +201,7 @@ private:
     /// Textures of at most this many texels on a side are colour tables, whether marked so or not.
     static constexpr int ColorTableTexels = 16;
     struct {
-        GLint viewProjection, cameraPosition, fog, blob, shadowShift;
+        GLint viewProjection, fog, blob, shadowShift;
     } blob{};
     glm::vec2 shadowShift{0.0f};
     glm::vec3 eyePosition{0.0f};

@@ -155,23 +155,43 @@ void main() {
 #endif
 )";
 
-const char* const BlobFragment = R"(
-in vec3 vWorld;
+const char* const BlobVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProjection;
 uniform vec4 uBlob;
 uniform vec2 uShadowShift;
-uniform vec3 uCameraPosition;
-uniform vec2 uFog;
+// Where the surface lies under the blob: across (xy, in the blob's radii, leaning with the
+// light) and below its caster's middle (z). Both are linear in the position, so worked out at
+// the corners they hold in every pixel.
+out vec3 vUnder;
+// The same position as the mesh shaders give, so that the depth test for equality passes.
+invariant gl_Position;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    float height = uBlob.w - world.y;
+    vUnder = vec3((world.xz - uBlob.xy - uShadowShift * height) / uBlob.z, height);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const BlobFragment = R"(
+in vec3 vUnder;
+// How much fog lies between the eye and the blob (the same over all of it).
+uniform float uBlobFog;
 out vec4 fragColor;
 void main() {
     // uBlob: the caster's centre x and z, its radius, and its middle height: what lies below it
     // darkens, strongest right under it, fading with the height and into the fog.
-    float height = uBlob.w - vWorld.y;
-    vec2 d = (vWorld.xz - uBlob.xy - uShadowShift * height) / uBlob.z;
-    float r2 = dot(d, d);
+    float height = vUnder.z;
+    float r2 = dot(vUnder.xy, vUnder.xy);
     float shade = step(0.05, height) * (1.0 - smoothstep(0.12, 1.0, r2)) * clamp(1.0 - height / 8.0, 0.0, 1.0);
-    float fog = uFog.y > uFog.x ? clamp((length(vWorld - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     // Multiplied into what is already drawn.
-    fragColor = vec4(vec3(1.0 - 0.45 * shade * (1.0 - fog)), 1.0);
+    fragColor = vec4(vec3(1.0 - 0.45 * shade * (1.0 - uBlobFog)), 1.0);
 }
 )";
 

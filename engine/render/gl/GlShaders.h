@@ -8,10 +8,13 @@ namespace Engine::GlShaders {
 /// Meshes, instanced: per vertex position 0, normal 1, uv 2, colour 3; per instance the model
 /// matrix in 4..7, colour 8, texture scale and offset 9. With `#define VERTEX_TEXTURE` in front
 /// of both, the texture is looked up per vertex (colour tables) instead of per pixel; adding
-/// `#define VERTEX_FOG` to that works out the fog per vertex as well.
+/// `#define VERTEX_FOG` to that works out the fog per vertex as well, and `#define EDGE_BAND`
+/// (with VERTEX_TEXTURE) shows the meshes' edge bands, per vertex in attribute 10.
 extern const char* const MeshVertex;
 extern const char* const MeshFragment;
-/// One soft blob shadow, multiplied over surfaces already drawn (with the mesh vertex shader).
+/// One soft blob shadow, multiplied over surfaces already drawn: the meshes' vertex layout, the
+/// same positions as the mesh shaders.
+extern const char* const BlobVertex;
 extern const char* const BlobFragment;
 
 /// A full-screen triangle with the sky gradient.
