@@ -52,7 +52,7 @@ public:
     /// its edge (the distance interpolated from its corners' `w`) is coloured as a face along the
     /// band's normal would be, from the texture at its coordinates moved by `style.UvShift`. A
     /// face whose corners all lie further from the edge than the width shows no band. Only colour
-    /// tables (textures of a few texels) are banded; a picture shows without the band.
+    /// tables (see `Texture::SetColorTable`) are banded; a picture shows without the band.
     void SetEdgeBands(std::vector<glm::vec4> values, EdgeBand style);
 
     std::size_t VertexCount() const { return positions.size(); }
