@@ -217,6 +217,28 @@ TEST_F(GlRendererTest, LabelsAndThe2DLayerDraw) {
     EXPECT_EQ(platform->Renderer().Stats().Labels, 1);
 }
 
+// A picture drawn at a quarter of its size samples its smaller levels: a fine red and blue
+// checker then reads as purple. Levels missing (an incomplete texture) would show black.
+TEST_F(GlRendererTest, APictureDrawnSmallReadsAsTheMeanOfItsTexels) {
+    auto checker = std::make_shared<Texture>("Checker", 64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checker->SetPixel(x, y, (x + y) % 2 ? Color::Red() : Color::Blue());
+    platform->SetOverlayBuilder([checker](Draw2D& list, int, int) {
+        list.DrawSprite(checker, {100, 100, 16, 16});
+    });
+    const RgbaImage& image = Show([](Scene& scene) {
+        auto& camera = AddCameraAndLight(scene);
+        camera.SetClearColor(Color::Black());
+    });
+    for (int y = 103; y < 113; ++y)
+        for (int x = 103; x < 113; ++x) {
+            const Color c = image.At(x, Size - 1 - y);
+            ASSERT_NEAR(c.r, 0.5f, 0.12f) << x << ", " << y;
+            ASSERT_LT(c.g, 0.1f) << x << ", " << y;
+            ASSERT_NEAR(c.b, 0.5f, 0.12f) << x << ", " << y;
+        }
+}
+
 TEST_F(GlRendererTest, AScreenshotIsAPngFile) {
     const auto file = std::filesystem::temp_directory_path() / "quorvane-render-test.png";
     std::filesystem::remove(file);

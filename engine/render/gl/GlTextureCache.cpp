@@ -3,24 +3,41 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/MipChain.h"
+
 namespace Engine {
 namespace {
 
+// Level 0 from `rgba` into the bound texture and, with `mipmaps`, every smaller level down to
+// 1 x 1, made here rather than by glGenerateMipmap (see HalfSize). Without pixels there is no
+// chain to make; the caller then samples level 0 alone.
+void UploadLevels(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mipmaps || rgba == nullptr) return;
+    MipLevel level;
+    for (GLint index = 1; width > 1 || height > 1; ++index) {
+        level = HalfSize(width, height, level.Pixels.empty() ? rgba : level.Pixels.data());
+        width = level.Width;
+        height = level.Height;
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.Pixels.data());
+    }
+}
+
 void Upload(GLuint id, const Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.Pixels().empty() ? nullptr : texture.Pixels().data());
+    const std::uint8_t* rgba = texture.Pixels().empty() ? nullptr : texture.Pixels().data();
+    const bool mipmaps = rgba != nullptr && texture.Mipmaps() && texture.Width() > 1 && texture.Height() > 1;
+    UploadLevels(texture.Width(), texture.Height(), rgba, mipmaps);
     const GLint wrap = texture.Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const bool bilinear = texture.Filter() == TextureFilter::Bilinear;
-    const bool mipmaps = texture.Mipmaps() && texture.Width() > 1 && texture.Height() > 1;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? (bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                             : (bilinear ? GL_LINEAR : GL_NEAREST));
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 } // namespace
@@ -71,13 +88,11 @@ const GlTextureCache::TextTexture& GlTextureCache::Text(const std::string& utf8,
                     flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(image.Height - 1 - y)));
     glGenTextures(1, &entry.texture.Id);
     glBindTexture(GL_TEXTURE_2D, entry.texture.Id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width, image.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    UploadLevels(image.Width, image.Height, flipped.data(), true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glGenerateMipmap(GL_TEXTURE_2D);
     entry.texture.Width = image.Width;
     entry.texture.Height = image.Height;
     return entry.texture;
