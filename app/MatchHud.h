@@ -17,6 +17,9 @@ class PlaySession;
 /// Texts are remade only when what they show changes.
 class MatchHud {
 public:
+    /// Stands under the top bar while the profile cannot be saved.
+    static constexpr const char* CannotSaveText = "Progress cannot be saved right now";
+
     /// Fills `list` for a screen of `widthPixels` x `heightPixels`.
     void Build(const PlaySession& session, Engine::Draw2D& list, int widthPixels, int heightPixels);
 
