@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace Engine {
@@ -97,6 +98,7 @@ SdlPlatform::~SdlPlatform() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     Input::SetRumbleHandler(nullptr);
+    RemoveSdlUrlOpener();
     SDL_QuitSubSystem(Subsystems);
 }
 
@@ -105,6 +107,7 @@ void SdlPlatform::Attach(Application& app) {
     Input::SetMouseAsTouch(true);
     Input::SetRumbleHandler([this](float low, float high, float seconds) { return input.Rumble(low, high, seconds); });
     if (input.Controller()) Input::InjectGamepadConnected(true);
+    InstallSdlUrlOpener();
     UpdateGeometry();
 }
 
@@ -115,6 +118,8 @@ glm::ivec2 SdlPlatform::PixelSize() const {
 }
 
 Rect2D SdlPlatform::SafeArea() const {
+    // SDL 2 has no safe area of its own (notches and rounded corners are a phone's); the phone
+    // ports ask their system and report it here.
     const glm::ivec2 size = PixelSize();
     return {0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
 }
@@ -125,6 +130,7 @@ void SdlPlatform::UpdateGeometry() {
     const glm::ivec2 pixels = PixelSize();
     input.SetGeometry(ww, wh, pixels.x, pixels.y);
     Input::SetScreenSize(pixels.x, pixels.y);
+    Input::SetSafeArea(SafeArea());
     float dpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {

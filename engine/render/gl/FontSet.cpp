@@ -51,6 +51,8 @@ std::vector<std::filesystem::path> FontSet::SearchFolders() {
     std::vector<std::filesystem::path> folders;
     if (char* base = SDL_GetBasePath()) {
         folders.emplace_back(std::filesystem::path(base) / "fonts");
+        // Installed: bin/ beside share/quorvane/fonts.
+        folders.emplace_back(std::filesystem::path(base).parent_path().parent_path() / "share" / "quorvane" / "fonts");
         SDL_free(base);
     }
     if (const char* dir = std::getenv("QUORVANE_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
@@ -81,6 +83,7 @@ bool FontSet::Load() {
         return false;
     }
     if (boldFile.empty()) boldFile = primaryFile;
+    Log::Info("Fonts from {}", primaryFile.parent_path().string());
     if (fallbackFile.empty()) Log::Warning("The font {} is missing: CJK and Hangul names show as boxes", FallbackName);
     return true;
 }
@@ -106,6 +109,14 @@ TTF_Font* FontSet::Font(Face face, int pixelSize, bool bold) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     fonts.emplace(key, font);
     return font;
+}
+
+TTF_Font* FontSet::FontFor(char32_t codepoint, int pixelSize, bool bold) {
+    if (!Loaded()) return nullptr;
+    if (Provides(Face::Primary, codepoint) && codepoint < 0x2E80) return Font(Face::Primary, pixelSize, bold);
+    if (HasFallback() && Provides(Face::Fallback, codepoint)) return Font(Face::Fallback, pixelSize, bold);
+    if (Provides(Face::Primary, codepoint)) return Font(Face::Primary, pixelSize, bold);
+    return nullptr;
 }
 
 bool FontSet::Provides(Face face, char32_t codepoint) {

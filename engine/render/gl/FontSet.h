@@ -36,7 +36,8 @@ public:
     FontSet& operator=(const FontSet&) = delete;
 
     /// Where the fonts are looked for, in order: `fonts/` next to the executable (the build copies
-    /// them there), $QUORVANE_FONT_DIR, and the Debian packages' folders.
+    /// them there), `../share/quorvane/fonts` from it (the install puts them there),
+    /// $QUORVANE_FONT_DIR, and the Debian packages' folders.
     static std::vector<std::filesystem::path> SearchFolders();
     /// Starts SDL2_ttf and finds the font files. Logs and returns false when the primary font is
     /// missing (text is then not drawn); a missing fallback only logs.
@@ -53,8 +54,12 @@ public:
     /// or no fonts give an empty image.
     RgbaImage Render(std::string_view utf8, int pixelSize, bool bold);
 
-private:
+    /// The font that draws `codepoint` at this size (the primary one where it has it, else the
+    /// fallback), or null when neither has it or no font is loaded.
+    TTF_Font* FontFor(char32_t codepoint, int pixelSize, bool bold);
     TTF_Font* Font(Face face, int pixelSize, bool bold);
+
+private:
     bool Provides(Face face, char32_t codepoint);
 
     std::filesystem::path primaryFile;
