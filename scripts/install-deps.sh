@@ -15,6 +15,7 @@ packages=(
   valgrind
   desktop-file-utils appstream
   libimgui-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
