@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& piece : pieces)
             QuorvaneFuzz::Check(shown.find(piece) == std::string::npos, "a refusal never shows an account value",
                                 message);
-        QuorvaneFuzz::Check(message.find("last read") == std::string_view::npos,
-                            "a syntax error never quotes the file", message);
+        QuorvaneFuzz::Check(shown.find("last read") == std::string::npos, "a syntax error never quotes the file",
+                            message);
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 # processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
 # that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
 # runs on them alone (what CI does). New crashes land in build-fuzz/crashes/<target>/ and fail the
-# run. A line per target goes to build-fuzz/fuzz-log.tsv: date, target, seconds, processes, runs,
-# crashes.
+# run. A line per target goes to build-fuzz/fuzz-log.tsv: date, target, seconds it ran, processes,
+# inputs run, crashes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
@@ -47,6 +47,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$logs"
   rm -f "$logs"/*.log
   before=$(find "$crashes" -type f | wc -l)
+  began=$(date +%s)
   # Inputs up to 256 KiB: enough to reach every depth and length limit of the readers.
   # A single input that takes more than a second counts as a failure (a time-out).
   set +e
@@ -59,8 +60,9 @@ for target in "${targets[@]}"; do
   runs=$(cat "$logs"/*.log | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
   after=$(find "$crashes" -type f | wc -l)
   found=$((after - before))
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$target" "$seconds" "$jobs" "$runs" "$found" >>"$dir/fuzz-log.tsv"
-  echo "$target: $seconds s x $jobs, $runs inputs, $found new crashes (exit $status)"
+  elapsed=$(( $(date +%s) - began ))
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$target" "$elapsed" "$jobs" "$runs" "$found" >>"$dir/fuzz-log.tsv"
+  echo "$target: $elapsed s x $jobs processes, $runs inputs, $found new crashes (exit $status)"
   if [ "$found" -gt 0 ] || [ "$status" -ne 0 ]; then
     failed=1
     grep -h -A20 -E 'ERROR|property broken|timeout' "$logs"/*.log | head -60 >&2 || true
