@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream
   libimgui-dev
   clang libclang-rt-14-dev
+  python3 sqlite3
 )
 
 missing=()
