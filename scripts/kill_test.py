@@ -51,6 +51,16 @@ def store_path(folder, program):
 
 def read_store(path):
     """(problem or None, profile dict or None, other keys)."""
+    for attempt in range(5):
+        result = read_store_once(path)
+        # The shared disk full for a moment: reading the log needs room too. Try again.
+        if not (result[0] or "").endswith("disk I/O error"):
+            return result
+        time.sleep(1.0)
+    return result
+
+
+def read_store_once(path):
     try:
         db = sqlite3.connect(path, timeout=5)
         try:
@@ -110,8 +120,9 @@ def kill_once(build, folder, program, at_write, rng):
     else:
         command = [os.path.join(build, "app/quorvane"), "--headless", "--autopilot", "--bots", "1",
                    "--data-dir", folder, "--log-level", "error"]
-    out = tempfile.TemporaryFile()
-    process = subprocess.Popen(command, stdout=out, stderr=subprocess.DEVNULL)
+    out = tempfile.TemporaryFile(dir=os.path.dirname(folder))
+    err = tempfile.TemporaryFile(dir=os.path.dirname(folder))
+    process = subprocess.Popen(command, stdout=out, stderr=err)
     inside = False
     if at_write:
         # Wait for the log of the store to exist, then kill at its first change: a commit is
@@ -146,15 +157,20 @@ def kill_once(build, folder, program, at_write, rng):
         if len(parts) >= 7 and parts[0].isdigit():
             rows = max(rows, int(parts[0]))
     out.close()
-    return rows, inside
+    err.seek(0)
+    # A save that failed for want of room (the machine's disk is shared) is a storage fault, not
+    # something the kill did: the run goes on without it, as the storage fault test checks.
+    storage_fault = b"Cannot save the profile" in err.read()
+    err.close()
+    return rows, inside, storage_fault
 
 
 def worker(args):
-    index, kills, build, fresh_every, seed = args
+    index, kills, build, fresh_every, seed, base = args
     rng = random.Random(seed)
-    root = tempfile.mkdtemp(prefix=f"quorvane-kill-{index}-")
+    root = tempfile.mkdtemp(prefix=f"quorvane-kill-{index}-", dir=base)
     stats = {"kills": 0, "sim": 0, "game": 0, "at_write": 0, "write_hit": 0, "fresh": 0, "reused": 0,
-             "profiles_lost": 0, "damaged": 0, "failures": []}
+             "profiles_lost": 0, "damaged": 0, "storage_faults": 0, "failures": []}
     reused = {p: [os.path.join(root, f"reused-{p}-{n}") for n in range(3)] for p in ("sim", "game")}
     last = {}
     try:
@@ -171,7 +187,8 @@ def worker(args):
             at_write = rng.random() < 0.5
             store = store_path(folder, program)
             before = read_store(store)[1] if store else None
-            rows, inside = kill_once(build, folder, program, at_write, rng)
+            rows, inside, storage_fault = kill_once(build, folder, program, at_write, rng)
+            stats["storage_faults"] += storage_fault
             stats["kills"] += 1
             stats[program] += 1
             stats["at_write"] += at_write
@@ -190,7 +207,7 @@ def worker(args):
                         if profile[key] < reference[key]:
                             problem = f"{key} went back from {reference[key]} to {profile[key]}"
                             break
-                if problem is None and before is not None and rows:
+                if problem is None and before is not None and rows and not storage_fault:
                     done = profile["WinCount"] + profile["LooseCount"] - before["WinCount"] - before["LooseCount"]
                     if done < rows:
                         problem = f"{rows} matches reported finished, {done} stored"
@@ -228,18 +245,23 @@ def main():
     parser.add_argument("--fresh-every", type=int, default=4, help="every n-th kill uses a fresh folder")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", default=None)
+    # A RAM disk by default: a disk shared with others that fills up for a moment would fail
+    # saves for want of room, which is the storage fault test's business, not this one's.
+    parser.add_argument("--base", default="/dev/shm" if os.access("/dev/shm", os.W_OK) else None,
+                        help="folder for the data folders (default /dev/shm)")
     args = parser.parse_args()
     share = [args.kills // args.workers + (1 if i < args.kills % args.workers else 0) for i in range(args.workers)]
     started = time.time()
     with multiprocessing.Pool(args.workers) as pool:
-        results = pool.map(worker, [(i, share[i], args.build, args.fresh_every, args.seed * 1000 + i)
+        results = pool.map(worker, [(i, share[i], args.build, args.fresh_every, args.seed * 1000 + i, args.base)
                                     for i in range(args.workers)])
     total = {k: sum(r[k] for r in results) for k in results[0] if k != "failures"}
     total["failures"] = [f for r in results for f in r["failures"]]
     total["seconds"] = round(time.time() - started)
     summary = (f"kills {total['kills']} (simulator {total['sim']}, game {total['game']}; "
                f"{total['fresh']} on fresh folders, {total['reused']} on reused ones; "
-               f"{total['write_hit']} the moment a save was being written, of {total['at_write']} aimed at one), "
+               f"{total['write_hit']} the moment a save was being written, of {total['at_write']} aimed at one; "
+               f"{total['storage_faults']} during a save that failed for want of disk room), "
                f"profiles lost {total['profiles_lost']}, other files damaged {total['damaged']}, "
                f"failed checks {len(total['failures'])}, {total['seconds']} s")
     print(summary)

@@ -105,7 +105,8 @@ def memory(args):
     build = args.build or next(d for d in (os.path.join(ROOT, "build-release"), os.path.join(ROOT, "build"))
                                if os.path.exists(os.path.join(d, "app/quorvane")))
     folder = tempfile.mkdtemp(prefix="quorvane-soak-memory-")
-    marks = {100: None, args.matches: None}
+    # Match 100 and the last, and a few between, to tell a steady climb from a step.
+    marks = {m: None for m in sorted({100, args.matches, *range(200, args.matches, 200)})}
     samples = []
     process = subprocess.Popen([os.path.join(build, "app/quorvane"), "--headless", "--autopilot", "--bots", "1",
                                 "--data-dir", folder, "--seed", "1", "--log-level", "warning"],
@@ -126,11 +127,11 @@ def memory(args):
         process.kill()
         process.wait()
         shutil.rmtree(folder, ignore_errors=True)
-    total = {"build": build, "matches": samples[-1][0] if samples else 0, "rss_kib_at_match_100": marks[100],
-             f"rss_kib_at_match_{args.matches}": marks[args.matches], "seconds": round(time.time() - started),
+    total = {"build": build, "matches": samples[-1][0] if samples else 0,
+             "rss_kib_at_match": {str(m): v for m, v in marks.items()}, "seconds": round(time.time() - started),
              "peak_rss_kib": max(s[1] for s in samples) if samples else 0}
     print(f"soak memory: resident {marks[100]} KiB at match 100, {marks[args.matches]} KiB at match {args.matches} "
-          f"({total['build']})")
+          f"({total['build']}); on the way: " + ", ".join(f"{m}: {v}" for m, v in marks.items()))
     ok = marks[100] is not None and marks[args.matches] is not None
     return total, 0 if ok else 1
 

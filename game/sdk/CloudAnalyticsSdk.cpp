@@ -1,4 +1,5 @@
 #include "game/sdk/CloudAnalyticsSdk.h"
+#include "game/sdk/BoundedHistory.h"
 
 #include <chrono>
 #include <fstream>
@@ -104,6 +105,8 @@ void CloudAnalyticsSdk::LogEvent(std::string_view name, const std::vector<CloudA
     if (!collectionEnabled) return; // what the back-end does with collection switched off
     events.push_back({std::string(name), parameters});
     if (!outputFile || outputFailed) return;
+    // A running game writes its events out; only tests, without a file, read them all back.
+    KeepBounded(events, KeptEventsWhileWriting);
     nlohmann::ordered_json line;
     line["event"] = name;
     line["parameters"] = nlohmann::ordered_json::array();
