@@ -29,6 +29,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Data folders on a RAM disk where there is one: a shared disk that fills up for a moment would
+# fail saves, which is the storage fault test's business, not the soak's.
+BASE = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
 ROOT = os.path.dirname(HERE)
 # What a clean session never prints.
 BAD = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|\[error\]|SUMMARY: ")
@@ -54,7 +57,7 @@ def session_worker(args):
     env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
     env.setdefault("LSAN_OPTIONS", f"suppressions={os.path.join(HERE, 'lsan.supp')}:print_suppressions=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
-    folder = tempfile.mkdtemp(prefix=f"quorvane-soak-{index}-")
+    folder = tempfile.mkdtemp(prefix=f"quorvane-soak-{index}-", dir=BASE)
     result = {"sessions": 0, "errors": 0, "matches": 0, "failures": []}
     try:
         for n in range(count):
@@ -104,7 +107,7 @@ def rss_kib(pid):
 def memory(args):
     build = args.build or next(d for d in (os.path.join(ROOT, "build-release"), os.path.join(ROOT, "build"))
                                if os.path.exists(os.path.join(d, "app/quorvane")))
-    folder = tempfile.mkdtemp(prefix="quorvane-soak-memory-")
+    folder = tempfile.mkdtemp(prefix="quorvane-soak-memory-", dir=BASE)
     # Match 100 and the last, and a few between, to tell a steady climb from a step.
     marks = {m: None for m in sorted({100, args.matches, *range(200, args.matches, 200)})}
     samples = []
