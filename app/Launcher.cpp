@@ -17,6 +17,7 @@
 #include "app/MainScene.h"
 #include "app/MatchHud.h"
 #include "app/PlaySession.h"
+#include "app/ReplayRunner.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -33,6 +34,7 @@
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
 #include "game/core/Player.h"
+#include "game/replay/ReplayArchive.h"
 
 namespace Quorvane::App {
 
@@ -54,6 +56,8 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> replay;
+    bool verify = false;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -228,6 +232,12 @@ int RunQuorvane(int argc, char** argv) {
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--assets", options.assetDir,
                    "Read the tuning asset and the deployment settings from this folder");
+    cli.add_option("--replay", options.replay,
+                   "Play this replay file again in the window (every match is kept in the data folder's "
+                   "replays/, the simulator writes them with --record)");
+    cli.add_flag("--verify", options.verify,
+                 "With --replay: play it headless and check every state hash against the recording; exit 3 "
+                 "at the first physics step that differs, naming it");
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
     cli.add_option("--log-level", options.logLevel, "Lowest level of log lines shown")
@@ -235,6 +245,7 @@ int RunQuorvane(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
+        if (options.verify && !options.replay) throw CLI::ValidationError("--verify", "needs --replay FILE");
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
     } catch (const CLI::ParseError& e) {
@@ -267,6 +278,22 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
+        if (options.replay) {
+            ReplayRunOptions replay;
+            replay.File = *options.replay;
+            replay.AssetFolder = assets;
+            replay.Verify = options.verify || options.headless;
+            const auto size = ParseSize(options.size);
+            replay.Window.Width = size->first;
+            replay.Window.Height = size->second;
+            replay.Window.Fullscreen = options.fullscreen;
+            if (options.gles) replay.Window.Gles = true;
+            if (options.screenshot) {
+                replay.Screenshot = *options.screenshot;
+                replay.Frames = options.frames;
+            }
+            return RunReplay(replay);
+        }
         const Configuration::GameConfig config = Configuration::GameConfigLoader::LoadFile(
             assets / Configuration::GameConfigLoader::FileName, Content::CheckSkin);
         const Configuration::DeploymentSettings deployment =
@@ -290,6 +317,8 @@ int RunQuorvane(int argc, char** argv) {
         scene.Autopilot = options.autopilot;
         scene.Bots = options.bots;
         scene.CloseUp = options.closeUp;
+        // A picture or a measurement keeps no replays; everything else keeps every match's.
+        if (!demo) scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
         RegisterMainScene(scene);
 
         return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);

@@ -21,6 +21,7 @@
 #include "game/core/Joystick.h"
 #include "game/core/JoystickDebugBand.h"
 #include "game/core/Autopilot.h"
+#include "game/replay/ReplayArchive.h"
 
 namespace Quorvane::App {
 
@@ -93,6 +94,10 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.Bots = options.Bots;
     settings.ResultSeconds = options.ResultSeconds;
     session.Setup(config, *options.Store, followCamera, settings);
+    // Every match is kept as a replay, from this first idle scene on.
+    if (!options.ReplayFolder.empty())
+        sessionObject.AddComponent<Replay::ReplayArchive>().Setup(config, session.Profile(), session.Game(),
+                                                                  options.ReplayFolder);
 
     auto& gameScreen = scene.CreateObject("Game screen");
     auto& joystick = gameScreen.AddComponent<Core::Joystick>();
@@ -111,6 +116,11 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
 
 void RegisterMainScene(const MainSceneOptions& options) {
     Engine::Application::RegisterScene("MainScene", [options](Engine::Scene& scene) { Build(scene, options); });
+}
+
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) {
+    Engine::GameObject* object = scene.Find(SessionObjectName);
+    return object ? object->GetComponent<Replay::ReplayArchive>() : nullptr;
 }
 
 PlaySession* FindSession(const Engine::Scene& scene) {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <filesystem>
+
 namespace Engine {
 class PreferenceStore;
 class Scene;
 }  // namespace Engine
 namespace Quorvane::Configuration {
 class GameConfig;
+}
+
+namespace Quorvane::Replay {
+class ReplayArchive;
 }
 
 namespace Quorvane::App {
@@ -24,6 +30,9 @@ struct MainSceneOptions {
     float ResultSeconds = 4.0f;
     /// The match camera rides close beside the front of the player's car (pictures of the cars).
     bool CloseUp = false;
+    /// Where every match's replay is kept (the game: `Replay::ReplayArchive::DefaultFolder()`);
+    /// empty: matches are not recorded.
+    std::filesystem::path ReplayFolder;
 };
 
 /// Registers "MainScene" with Engine::Application: light, fog and the sky's colour, the match
@@ -31,6 +40,9 @@ struct MainSceneOptions {
 /// and controls (or the autopilot), and the tap that starts the next match. The content must be
 /// registered first.
 void RegisterMainScene(const MainSceneOptions& options);
+
+/// The keeper of the main scene's replays, or nullptr when it records none.
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene);
 
 /// The session of a main scene, or nullptr when `scene` is not one.
 PlaySession* FindSession(const Engine::Scene& scene);

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     std::string configFile = std::string(QUORVANE_ASSET_DIR) + "/game_config.json";
     std::optional<std::string> dataDir;
     bool json = false;
+    std::optional<std::string> recordDir;
 
     CLI::App cli{"quorvane-sim: plays matches of the real game headless, with an autopilot in the player's seat"};
     cli.set_version_flag("--version", std::string("quorvane-sim ") + QUORVANE_VERSION);
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
                    "Seconds after which an undecided match ends by the clock")
         ->check(CLI::Range(1.0, 86400.0));
     cli.add_flag("--json", json, "Print one JSON object instead of the table");
+    cli.add_option("--record", recordDir,
+                   "Write a replay of every match into this folder (match-NNNN.qvreplay, by the profile's match "
+                   "number); `quorvane --replay FILE` plays one again");
 
     try {
         cli.parse(argc, argv);
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
         options.Bots = bots;
         options.FieldSize = field;
         options.ConfigFile = configFile;
+        if (recordDir) options.RecordDir = Engine::UserPaths::EnsureExists(*recordDir);
         if (dataDir) {
             options.DataDir = Engine::UserPaths::EnsureExists(*dataDir);
         } else {

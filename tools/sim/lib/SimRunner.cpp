@@ -10,32 +10,30 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/platform/PreferenceStore.h"
-#include "game/configuration/AssetValue.h"
 #include "game/configuration/GameConfig.h"
-#include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
 #include "game/core/Player.h"
 #include "game/core/Autopilot.h"
+#include "game/replay/MatchRecorder.h"
+#include "game/replay/ReplayWorld.h"
 #include "tools/sim/lib/SimSession.h"
+#include <fmt/format.h>
 
 namespace Quorvane::Tools {
 
 namespace {
 
-/// The asset with the command line's overrides, read and checked by the game's own loader.
-Configuration::GameConfig LoadConfig(const SimOptions& options) {
-    const std::string fileName = options.ConfigFile.filename().string();
-    nlohmann::ordered_json json =
-        Configuration::AssetValue::Parse(Configuration::AssetValue::ReadFile(options.ConfigFile), fileName);
+/// The command line's overrides of the asset, as a JSON object.
+std::string Overrides(const SimOptions& options) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     if (options.Bots) {
         json["botsCount"] = *options.Bots;
         json["botsCountAfterIncrease"] = *options.Bots;
     }
     if (options.FieldSize) json["fieldSize"] = *options.FieldSize;
-    auto parsed = Configuration::GameConfigLoader::Parse(json.dump(), fileName);
-    return Configuration::GameConfigLoader::Resolve(std::move(parsed), Content::CheckSkin);
+    return json.dump();
 }
 
 }  // namespace
@@ -52,7 +50,10 @@ public:
 
 SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::Scene&)>& onSceneReady) {
     Content::RegisterAll();
-    config = std::make_unique<Configuration::GameConfig>(LoadConfig(options));
+    // The asset with the command line's overrides, read and checked by the game's own loader, the
+    // way a replay of the simulator's matches reads it again.
+    const std::string overrides = Overrides(options);
+    config = std::make_unique<Configuration::GameConfig>(Replay::LoadConfig(options.ConfigFile, overrides));
 
     app = std::make_unique<Engine::Application>();  // a virtual clock: 60 frames per second of game time
     Engine::Random::Seed(options.Seed);
@@ -79,9 +80,18 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     autopilot->Setup(session->Game(), *config);
     playingSteps = &sessionObject.AddComponent<PlayingStepCounter>();
     playingSteps->game = &session->Game();
+    if (options.RecordDir) {
+        recorder = std::make_unique<Replay::MatchRecorder>(*config, *player, overrides);
+        recorder->Attach(session->Game());
+        const std::filesystem::path folder = *options.RecordDir;
+        recorder->Recorded.Subscribe([folder](const Replay::ReplayFile& replay) {
+            replay.Save(folder / fmt::format("match-{:04}{}", replay.Last().MatchesCount + 1, Replay::ReplayFile::Extension));
+        });
+    }
 }
 
 SimWorld::~SimWorld() {
+    recorder.reset();
     // The scene (and the match controller's cars in it) goes before the profile and its store.
     app.reset();
     player.reset();

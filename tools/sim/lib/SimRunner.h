@@ -25,6 +25,9 @@ class Player;
 namespace Quorvane::Core {
 class Autopilot;
 }
+namespace Quorvane::Replay {
+class MatchRecorder;
+}
 
 namespace Quorvane::Tools {
 
@@ -42,6 +45,8 @@ struct SimOptions {
     /// Where the profile is kept; must exist. The runner never chooses one itself.
     std::filesystem::path DataDir;
     double TimeLimitSeconds = 300.0;
+    /// Write a replay of every match into this folder (which must exist).
+    std::optional<std::filesystem::path> RecordDir;
 };
 
 struct SimResult {
@@ -86,6 +91,7 @@ private:
     SimSession* session = nullptr;
     Core::Autopilot* autopilot = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
+    std::unique_ptr<Replay::MatchRecorder> recorder;
 };
 
 /// Plays `options.Matches` matches in a new `SimWorld` and measures them. `onMatch` (may be empty)
