@@ -27,6 +27,7 @@
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
+#include "game/core/Player.h"
 #include "game/sdk/AdMediationSdk.h"
 #include "game/sdk/AnalyticsSdk.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
@@ -219,6 +220,8 @@ void SimWorld::RunFrame() { app->RunFrame(); }
 
 std::int64_t SimWorld::PlayingSteps() const { return playingSteps->steps; }
 
+const Model::Player& SimWorld::Profile() const { return meta->Profile(); }
+
 int SimWorld::ProbeRequests() const { return probes ? probes->Requests() : 0; }
 
 SimResult RunSimulation(const SimOptions& options, const std::function<void(int, const MatchRow&)>& onMatch) {
@@ -245,6 +248,7 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(int,
     result.PlayingSteps = world.PlayingSteps();
     result.SteeringCalls = world.Naive() ? world.Naive()->SteeringCalls() : world.Pilot().SteeringCalls();
     result.Taps = world.Pilot().Taps();
+    result.FailedSaves = world.Profile().FailedSaveCount();
     result.GatedPlays = session.GatedPlays();
     result.ProbeRequests = world.ProbeRequests();
     return result;

@@ -64,6 +64,8 @@ struct SimResult {
     /// Plays refused by the connectivity gate, and the requests the probe servers answered.
     int GatedPlays = 0;
     int ProbeRequests = 0;
+    /// Profile saves that failed (a full disk, an I/O error): the run's last record is not kept.
+    std::int64_t FailedSaves = 0;
 };
 
 /// The simulator's world: a fresh application on the virtual clock with the real content, the
@@ -91,6 +93,7 @@ public:
     Core::Autopilot& Pilot() { return *autopilot; }
     NaivePlayer* Naive() { return naive; }
     const Configuration::GameConfig& Config() const { return *config; }
+    const Model::Player& Profile() const;
     /// Physics steps during which the player's match ran.
     std::int64_t PlayingSteps() const;
     /// Requests the loopback probe servers answered (0 without them).
