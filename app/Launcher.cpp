@@ -12,12 +12,13 @@
 #include <system_error>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
 #include "app/MainScene.h"
 #include "app/MatchHud.h"
-#include "app/PlaySession.h"
 #include "app/ReplayRunner.h"
+#include "app/InterimScreens.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -33,12 +34,22 @@
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
+#include "game/ads/Advertisement.h"
+#include "game/analytics/CloudAnalyticsWrapper.h"
+#include "game/configuration/AssetValue.h"
+#include "game/core/Meta.h"
+#include "game/core/Pinger.h"
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
+#include "game/replay/ReplayWorld.h"
+#include "game/sdk/SdkStandIns.h"
 
 namespace Quorvane::App {
 
 namespace {
+
+/// The exit code of a start that cannot write the profile or the log.
+constexpr int ExitUnwritableFolder = 3;
 
 struct Options {
     bool headless = false;
@@ -91,6 +102,33 @@ std::filesystem::path AssetFolder(const Options& options) {
     return QUORVANE_ASSET_DIR;
 }
 
+/// The values the command line puts over the tuning asset (a JSON object): `bots` (when
+/// positive) replaces both of its bot counts. Replays keep them, to load the same tuning again.
+std::string ConfigOverrides(int bots) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (bots > 0) {
+        json["botsCount"] = bots;
+        json["botsCountAfterIncrease"] = bots;
+    }
+    return json.dump();
+}
+
+/// The clock readings of the application's first frames: the replays of the session's matches
+/// begin with them.
+std::vector<Replay::ReplayFrame>& Prelude() {
+    static std::vector<Replay::ReplayFrame> frames;
+    return frames;
+}
+
+/// Keeps the readings of `app`'s first frames in `Prelude()` while the returned subscription lives.
+Engine::Subscription LogFirstFrames(Engine::Application& app) {
+    Prelude().clear();
+    return app.FrameStarted.SubscribeScoped([&app] {
+        // The session sets its first match up within a few frames of the start.
+        if (Prelude().size() < 600) Prelude().push_back({Engine::Time::RealTime(), app.Paused()});
+    });
+}
+
 /// A new private folder under the system's temporary folder, removed when this goes.
 class TemporaryFolder {
 public:
@@ -114,9 +152,10 @@ private:
 void LogStop(const Engine::Scene& scene) {
     Engine::Log::Info("Stopped after {} frames, {:.2f} s of game time", Engine::Time::FrameCount(),
                       Engine::Time::GameTime());
-    if (const PlaySession* session = FindSession(scene))
-        Engine::Log::Info("{} matches finished; profile: level {}, {} coins", session->MatchesFinished(),
-                          session->Profile().CurrentLevel, session->Profile().SoftMoney());
+    if (const Core::Meta* session = FindSession(scene); session && session->IsSetUp())
+        Engine::Log::Info("{} matches started; profile: level {}, {} coins, {} matches", session->SessionMatchesCount(),
+                          session->Profile().CurrentLevel, session->Profile().SoftMoney(),
+                          session->Profile().MatchesCount);
 }
 
 int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
@@ -131,6 +170,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         clock = std::move(made);
     }
     Engine::Application app(std::move(clock));
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
 
     Engine::WindowOptions window;
     window.Width = size->first;
@@ -140,6 +180,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     // Measuring frames wants them back to back, not paced by the display.
     window.Vsync = !capture && !options.frameStats;
     window.PauseOnFocusLoss = !capture && !options.frameStats;
+    // A picture needs no screen; a game that nobody can see is refused (exit 2 below).
+    window.AllowInvisible = capture;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -160,10 +202,12 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     if (!sound) sound = std::make_unique<Engine::NullAudioBackend>();
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
-    app.LoadScene("MainScene");
+    app.LoadScene(FirstSceneName);
     MatchHud hud;
     platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        if (const PlaySession* session = FindSession(app.GetScene())) hud.Build(*session, list, width, height);
+        const Core::Meta* session = FindSession(app.GetScene());
+        const InterimFlow* flow = FindFlow(app.GetScene());
+        if (session && flow) hud.Build(*session, *flow, list, width, height);
     });
 
     if (options.frameStats) {
@@ -195,7 +239,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
 
 int RunHeadless(const Options& options) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
-    app.LoadScene("MainScene");
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
+    app.LoadScene(FirstSceneName);
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
@@ -238,7 +283,8 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--verify", options.verify,
                  "With --replay: play it headless and check every state hash against the recording; exit 3 "
                  "at the first physics step that differs, naming it");
-    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
+    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
     cli.add_option("--log-level", options.logLevel, "Lowest level of log lines shown")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -262,12 +308,34 @@ int RunQuorvane(int argc, char** argv) {
             return 0;
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
-        Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
 
         // A picture or a measurement is the autopilot's match, the same every time.
         const bool demo = options.screenshot.has_value() || options.frameStats;
         if (demo) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
+
+        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
+        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // own files are never touched.
+        std::optional<TemporaryFolder> scratch;
+        const auto unwritable = [](const std::exception& e) {
+            std::fprintf(stderr,
+                         "quorvane: cannot keep the game's files: %s\n  (the profile and the log need a folder "
+                         "you can write; choose one with --data-dir)\n",
+                         e.what());
+            return ExitUnwritableFolder;
+        };
+        try {
+            if (demo && !options.dataDir) {
+                scratch.emplace();
+                Engine::UserPaths::Configure(scratch->Path());
+            }
+            Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
+            Engine::UserPaths::EnsureExists(Engine::UserPaths::DataDir());
+        } catch (const std::exception& e) {
+            return unwritable(e);
+        }
+
         if (options.seed)
             Engine::Random::Seed(*options.seed);
         else
@@ -294,32 +362,38 @@ int RunQuorvane(int argc, char** argv) {
             }
             return RunReplay(replay);
         }
-        const Configuration::GameConfig config = Configuration::GameConfigLoader::LoadFile(
-            assets / Configuration::GameConfigLoader::FileName, Content::CheckSkin);
+        const std::string overrides = ConfigOverrides(options.bots);
+        const Configuration::GameConfig config =
+            Replay::LoadConfig(assets / Configuration::GameConfigLoader::FileName, overrides);
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
-        (void)deployment;  // checked now; the ad and analytics services that read it come with the menu
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, so it is repeatable and the player's own profile is never touched.
-        std::optional<TemporaryFolder> scratch;
         std::unique_ptr<Engine::PreferenceStore> store;
-        if (demo && !options.dataDir) {
-            scratch.emplace();
-            store = std::make_unique<Engine::PreferenceStore>(scratch->Path() / Engine::PreferenceStore::DefaultFileName);
-        } else {
+        try {
             store = Engine::PreferenceStore::OpenDefault();
+        } catch (const std::exception& e) {
+            return unwritable(e);
         }
+
+        // The outside services, process-wide: the ad account, the cloud back-end's provider, the
+        // connectivity probes, and the stand-ins' files beside the profile.
+        AdsSystems::Advertisement::Configure(deployment);
+        AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
+        Core::Pinger::Configure(deployment);
+        Sdk::UseDataFolderForStandIns();
 
         MainSceneOptions scene;
         scene.Config = &config;
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
-        scene.Bots = options.bots;
         scene.CloseUp = options.closeUp;
         // A picture or a measurement keeps no replays; everything else keeps every match's.
-        if (!demo) scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
-        RegisterMainScene(scene);
+        if (!demo) {
+            scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
+            scene.ConfigOverrides = overrides;
+            scene.Prelude = &Prelude();
+        }
+        RegisterScenes(scene);
 
         return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
     } catch (const std::exception& e) {

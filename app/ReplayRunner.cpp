@@ -64,14 +64,13 @@ int PlayInWindow(const ReplayRunOptions& options, const Replay::ReplayFile& repl
     }
     platform->Attach(app);
     platform->SetAudioUpdate([](Engine::Scene&, float) {});
-    Engine::Application::RegisterScene("Replay", [&](Engine::Scene& scene) {
-        Replay::BuildReplayScene(scene, config, replay, true);
-    });
-    app.LoadScene("Replay");
-    // The matches before the replay's own are played through without drawing, as fast as they go.
-    const std::size_t before = Replay::FramesBeforeLast(replay);
+    // The frames before the replay's own match run without drawing, as fast as they go: the
+    // prelude in an empty scene, then the earlier matches.
     app.SetPlatform(nullptr);
-    for (std::size_t i = 0; i < before && app.IsRunning(); ++i) app.RunFrame();
+    Replay::RunPrelude(app, replay);
+    Replay::BuildReplayScene(app.GetScene(), config, replay, true);
+    const std::size_t before = Replay::FramesBeforeLast(replay);
+    for (std::size_t i = replay.Prelude.size() - 1; i < before && app.IsRunning(); ++i) app.RunFrame();
     app.SetPlatform(platform.get());
     const auto& shown = replay.Last().Frames;
     const double firstNow = shown.empty() ? 0.0 : shown.front().Now;

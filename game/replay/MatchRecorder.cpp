@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/LevelInfo.h"
@@ -35,11 +36,19 @@ MatchRecorder::MatchRecorder(const Configuration::GameConfig& config, const Mode
 
 MatchRecorder::~MatchRecorder() { Detach(); }
 
-void MatchRecorder::Attach(Core::Game& target) {
+void MatchRecorder::Attach(Core::Game& target, std::vector<ReplayFrame> prelude) {
     Detach();
     game = &target;
     game->SetObserver(this);
     file.Matches.clear();
+    if (prelude.empty()) {
+        const Engine::Application* app = Engine::Application::Current();
+        if (Engine::Time::FrameCount() != 1)
+            Engine::Log::Warning("The replays of this run cannot be played: they begin in frame {}, without the frames before",
+                                 Engine::Time::FrameCount());
+        prelude.push_back({Engine::Time::RealTime(), app && app->Paused()});
+    }
+    file.Prelude = std::move(prelude);
     if (const Engine::Application* app = Engine::Application::Current())
         file.FrameStep = 1.0 / app->TargetFrameRate();
     Begin(config.LevelBlockFor(profile.CurrentLevel));
@@ -67,7 +76,13 @@ void MatchRecorder::OnSetup(const Core::Game& current, const Configuration::Leve
     if (!recording) return;
     // The stretch ends with a last look at the world as the next setup finds it.
     Stretch().Checks.push_back({timeline.Step(), StateHash(current)});
+    const bool before = BeforeUpdate();
     Begin(levelInfo);
+    Stretch().SetupBeforeUpdate = before;
+}
+
+bool MatchRecorder::BeforeUpdate() const {
+    return Engine::Time::InFixedStep() || updatedFrame != Engine::Time::FrameCount();
 }
 
 void MatchRecorder::OnSetupBots(const Core::Game&, int botsCount, float botTargetSpawnFieldPercent) {
@@ -98,6 +113,7 @@ void MatchRecorder::NoteFrame() {
 
 void MatchRecorder::OnFrame(const Core::Game&) {
     if (recording) NoteFrame();
+    updatedFrame = Engine::Time::FrameCount();
 }
 
 void MatchRecorder::OnFixedStep(const Core::Game& current) {
@@ -110,7 +126,7 @@ void MatchRecorder::OnFixedStep(const Core::Game& current) {
 void MatchRecorder::Action(ActionKind kind, std::string name) {
     if (!recording) return;
     NoteFrame();
-    Stretch().Actions.push_back({timeline.Frame(), kind, std::move(name)});
+    Stretch().Actions.push_back({timeline.Frame(), kind, std::move(name), BeforeUpdate()});
 }
 
 void MatchRecorder::Input(InputKind kind, float value) {
@@ -139,7 +155,8 @@ void MatchRecorder::OnLeave(const Core::Game& current) {
     NoteFrame();
     // Left by the session (the final screen, the simulator) rather than by the win itself, which
     // the match controller does on its own in the physics step.
-    if (!Engine::Time::InFixedStep()) Stretch().Actions.push_back({timeline.Frame(), ActionKind::Leave, {}});
+    if (!Engine::Time::InFixedStep())
+        Stretch().Actions.push_back({timeline.Frame(), ActionKind::Leave, {}, BeforeUpdate()});
     if (!inMatch) return;
     inMatch = false;
     ReplayMatch& stretch = Stretch();

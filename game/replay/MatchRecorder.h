@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "game/core/MatchObserver.h"
@@ -31,9 +32,11 @@ public:
                   std::string configOverrides = "{}");
     ~MatchRecorder() override;
 
-    /// Hooks into `game`, whose first idle scene has just been set up (before the first frame
-    /// after it): the recording starts from there.
-    void Attach(Core::Game& game);
+    /// Hooks into `game`, whose first idle scene has just been set up in the frame now running:
+    /// the recording starts from there. `prelude` holds the clock readings of the application's
+    /// frames so far, this one included; when it is empty the application must be in its first
+    /// frame, whose reading is taken.
+    void Attach(Core::Game& game, std::vector<ReplayFrame> prelude = {});
     void Detach();
     /// Lets go of the match controller without touching it (it may be gone already).
     void Forget() {
@@ -65,6 +68,7 @@ private:
     ReplayMatch& Stretch() { return file.Matches.back(); }
     void NoteFrame();
     void Action(ActionKind kind, std::string name = {});
+    bool BeforeUpdate() const;
     void Input(InputKind kind, float value);
 
     const Configuration::GameConfig& config;
@@ -74,6 +78,8 @@ private:
     MatchTimeline timeline;
     bool recording = false;
     bool inMatch = false;
+    /// The frame whose match controller's update has run.
+    std::int64_t updatedFrame = -1;
 };
 
 }  // namespace Quorvane::Replay

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/UserPaths.h"
+#include "game/core/Meta.h"
 #include "game/replay/MatchRecorder.h"
 #include "game/replay/ReplayFile.h"
 
@@ -18,28 +19,34 @@ ReplayArchive::~ReplayArchive() = default;
 
 std::filesystem::path ReplayArchive::DefaultFolder() { return Engine::UserPaths::DataDir() / "replays"; }
 
-void ReplayArchive::Setup(const Configuration::GameConfig& config, const Model::Player& profile, Core::Game& game,
-                          std::filesystem::path replayFolder) {
+void ReplayArchive::Setup(Core::Meta& meta, const Configuration::GameConfig& config, std::string configOverrides,
+                          const std::vector<ReplayFrame>* prelude, std::filesystem::path replayFolder) {
     folder = std::move(replayFolder);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) Engine::Log::Warning("Replays are off: the folder {} cannot be made ({})", folder.string(), error.message());
-    recorder = std::make_unique<MatchRecorder>(config, profile);
-    recorder->Attach(game);
-    recorder->Recorded.Subscribe([this](const ReplayFile& replay) {
-        const std::filesystem::path file = folder / fmt::format("match-{:05}{}", replay.Last().MatchesCount + 1, ReplayFile::Extension);
-        try {
-            replay.Save(file);
-            replay.Save(folder / LastFileName);
-        } catch (const ReplayError& e) {
-            Engine::Log::Warning("The match's replay is not kept: {}", e.what());
-            return;
-        }
-        lastReplay = folder / LastFileName;
-        Prune();
-        Engine::Log::Info("Replay of match {} written to {}", replay.Last().MatchesCount + 1, file.string());
-        ReplayWritten.Raise(file);
-    });
+    readySubscription = meta.MatchControllerReady.SubscribeScoped(
+        [this, &meta, &config, overrides = std::move(configOverrides), prelude](Core::Game& game) {
+            recorder = std::make_unique<MatchRecorder>(config, meta.Profile(), overrides);
+            recorder->Attach(game, prelude ? *prelude : std::vector<ReplayFrame>{});
+            recorder->Recorded.Subscribe([this](const ReplayFile& replay) { Keep(replay); });
+        });
+}
+
+void ReplayArchive::Keep(const ReplayFile& replay) {
+    const std::filesystem::path file =
+        folder / fmt::format("match-{:05}{}", replay.Last().MatchesCount + 1, ReplayFile::Extension);
+    try {
+        replay.Save(file);
+        replay.Save(folder / LastFileName);
+    } catch (const ReplayError& e) {
+        Engine::Log::Warning("The match's replay is not kept: {}", e.what());
+        return;
+    }
+    lastReplay = folder / LastFileName;
+    Prune();
+    Engine::Log::Info("Replay of match {} written to {}", replay.Last().MatchesCount + 1, file.string());
+    ReplayWritten.Raise(file);
 }
 
 void ReplayArchive::Prune() const {

@@ -3,18 +3,18 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/replay/ReplayFile.h"
 
 namespace Quorvane::Configuration {
 class GameConfig;
 }
 namespace Quorvane::Core {
-class Game;
-}
-namespace Quorvane::Model {
-class Player;
+class Meta;
 }
 
 namespace Quorvane::Replay {
@@ -24,8 +24,7 @@ class MatchRecorder;
 /// Keeps a replay of every match the player plays: each complete recording goes into `folder` as
 /// match-NNNNN.qvreplay (the profile's match number) and as last.qvreplay, and only the newest
 /// `Kept` numbered ones stay. A file that cannot be written is logged; the game goes on. The
-/// final screen's "watch again" plays `LastReplay()`. Put it on the session's object, after the
-/// session has set the first idle scene up. Main thread only.
+/// final screen's "watch again" plays `LastReplay()`. Main thread only.
 class ReplayArchive final : public Engine::Component {
 public:
     static constexpr int Kept = 20;
@@ -34,10 +33,12 @@ public:
     ReplayArchive();
     ~ReplayArchive() override;
 
-    /// `config`, `profile` and `game` must outlive the component's use of them (the component
-    /// lets go of `game` when it is destroyed). Creates `folder` when needed.
-    void Setup(const Configuration::GameConfig& config, const Model::Player& profile, Core::Game& game,
-               std::filesystem::path folder);
+    /// Records from the moment `meta` has set its match controller up (`MatchControllerReady`),
+    /// with the tuning `config` (loaded with `configOverrides` put over the asset) and the clock
+    /// readings `prelude` of the frames up to then. `meta`, `config` and `prelude` must outlive the
+    /// component. Creates `folder` when needed.
+    void Setup(Core::Meta& meta, const Configuration::GameConfig& config, std::string configOverrides,
+               const std::vector<ReplayFrame>* prelude, std::filesystem::path folder);
 
     /// The folder the game keeps its replays in: `replays/` in the user's data folder.
     static std::filesystem::path DefaultFolder();
@@ -49,11 +50,13 @@ public:
     void OnDestroy() override;
 
 private:
+    void Keep(const ReplayFile& replay);
     void Prune() const;
 
     std::unique_ptr<MatchRecorder> recorder;
     std::filesystem::path folder;
     std::optional<std::filesystem::path> lastReplay;
+    Engine::Subscription readySubscription;
 };
 
 }  // namespace Quorvane::Replay

@@ -36,6 +36,8 @@ public:
     std::size_t StretchIndex() const { return current; }
     bool InLastStretch() const { return current + 1 == file.Matches.size(); }
     const MatchTimeline& Timeline() const { return timeline; }
+    /// Counts the frame now running, if nothing of the match has yet in it.
+    void NoteFrame() { timeline.NoteFrame(); }
     /// Checks passed so far, over all stretches.
     std::size_t ChecksPassed() const { return passed; }
     const std::optional<ReplayMismatch>& Mismatch() const { return mismatch; }

@@ -172,6 +172,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     w.I32(m.Bots);
     w.F32(m.TargetSpawnFieldPercent);
     w.I32(m.Place);
+    w.U8(m.SetupBeforeUpdate ? 1 : 0);
 
     // Frames: runs of regular frames, single frames otherwise.
     w.Var(m.Frames.size());
@@ -204,7 +205,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     for (const ReplayAction& action : m.Actions) {
         w.Var(action.Frame - previousFrame);
         previousFrame = action.Frame;
-        w.U8(static_cast<std::uint8_t>(action.Kind));
+        w.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(action.Kind) | (action.BeforeUpdate ? 0x80 : 0)));
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) w.Str(action.Name);
     }
     WriteInputs(w, m.StepInputs);
@@ -229,6 +230,7 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
     m.Bots = r.I32();
     m.TargetSpawnFieldPercent = r.F32();
     m.Place = r.I32();
+    m.SetupBeforeUpdate = r.U8() != 0;
     if (m.Bots > 0 && m.Seed == std::array<std::uint64_t, 4>{}) throw ReplayError("the replay is damaged (a match without a seed)");
 
     const std::uint64_t frameCount = r.Var();
@@ -257,7 +259,9 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
     std::uint32_t previousFrame = 0;
     for (ReplayAction& action : m.Actions) {
         action.Frame = previousFrame = r.Key(previousFrame);
-        const std::uint8_t kind = r.U8();
+        const std::uint8_t code = r.U8();
+        action.BeforeUpdate = (code & 0x80) != 0;
+        const std::uint8_t kind = code & 0x7f;
         if (kind > static_cast<std::uint8_t>(ActionKind::SetTrail)) throw ReplayError("the replay is damaged (an unknown action)");
         action.Kind = static_cast<ActionKind>(kind);
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) action.Name = r.Str();
@@ -280,6 +284,11 @@ std::string ReplayFile::Encode() const {
     w.U64(ConfigHash);
     w.Str(ConfigOverrides);
     w.F64(FrameStep);
+    w.Var(Prelude.size());
+    for (const ReplayFrame& frame : Prelude) {
+        w.F64(frame.Now);
+        w.U8(frame.Paused ? 1 : 0);
+    }
     w.Var(Matches.size());
     for (const ReplayMatch& match : Matches) WriteMatch(w, match, FrameStep);
 
@@ -313,6 +322,12 @@ ReplayFile ReplayFile::Decode(const std::string& bytes) {
     f.ConfigOverrides = r.Str();
     f.FrameStep = r.F64();
     if (!(f.FrameStep > 0.0 && f.FrameStep < 1.0)) throw ReplayError("the replay is damaged (its frame length)");
+    f.Prelude.resize(static_cast<std::size_t>(r.Count()));
+    for (ReplayFrame& frame : f.Prelude) {
+        frame.Now = r.F64();
+        frame.Paused = r.U8() != 0;
+    }
+    if (f.Prelude.empty()) throw ReplayError("the replay is damaged (it has no first frame)");
     f.Matches.resize(static_cast<std::size_t>(r.Count()));
     for (ReplayMatch& match : f.Matches) match = ReadMatch(r, f.FrameStep);
     if (f.Matches.empty()) throw ReplayError("the replay holds no match");

@@ -40,6 +40,9 @@ struct ReplayAction {
     std::uint32_t Frame = 0;
     ActionKind Kind = ActionKind::Start;
     std::string Name;
+    /// Done before the match controller's update of that frame (by something that runs before
+    /// the session in the frame's order), not after it.
+    bool BeforeUpdate = false;
     friend bool operator==(const ReplayAction&, const ReplayAction&) = default;
 };
 
@@ -74,6 +77,8 @@ struct ReplayMatch {
     float TargetSpawnFieldPercent = 0.0f;
     /// The player's place (0: the player's match did not end in it).
     std::int32_t Place = 0;
+    /// This stretch's setup came before the match controller's update of its frame.
+    bool SetupBeforeUpdate = false;
 
     std::vector<ReplayFrame> Frames;
     std::vector<ReplayAction> Actions;
@@ -107,6 +112,9 @@ struct ReplayFile {
     std::string ConfigOverrides = "{}";
     /// The length of a regular frame (1 / the target frame rate).
     double FrameStep = 1.0 / 60.0;
+    /// The frames from the application's start up to the one in which the first idle scene was
+    /// set up (the session does that in its first frame, after the loading scene's).
+    std::vector<ReplayFrame> Prelude;
     /// In the order played; the last one is the match the replay is of.
     std::vector<ReplayMatch> Matches;
 

@@ -22,16 +22,23 @@ ReplaySession::~ReplaySession() {
 }
 
 void ReplaySession::Setup(const Configuration::GameConfig& gameConfig, const ReplayFile& replay,
-                          Core::FollowCamera& followCamera) {
+                          Core::FollowCamera& camera) {
     config = &gameConfig;
     file = &replay;
+    followCamera = &camera;
     player = std::make_unique<Model::Player>();
     missions = std::make_unique<Core::MissionController>(gameConfig, *player);
     feed = std::make_unique<ReplayFeed>(replay);
-    game = std::make_unique<Core::Game>(*this, gameConfig, followCamera);
+}
+
+void ReplaySession::Start() {
+    Core::FollowCamera* camera = followCamera.Get();
+    if (!config || !camera) return;
+    game = std::make_unique<Core::Game>(*this, *config, *camera);
     game->SetObserver(feed.get());
-    SetUpStretch(replay.Matches.front());
-    followCamera.Setup(gameConfig);
+    SetUpStretch(file->Matches.front());
+    camera->Setup(*config);
+    MakeLateDriver();
 }
 
 void ReplaySession::SetUpStretch(const ReplayMatch& stretch) {
@@ -64,12 +71,37 @@ void ReplaySession::FixedUpdate() {
 
 void ReplaySession::Update() {
     if (!game) return;
+    // The session's own doings, in the frames the recording's session did them, before or after
+    // the match controller's update as there; the next stretch's setup at the end of this one's
+    // last frame.
+    feed->NoteFrame();
+    RunActions(true);
+    const bool nextBefore = NextStretchDue() && file->Matches[feed->StretchIndex() + 1].SetupBeforeUpdate;
+    if (nextBefore) NextStretch();
     game->Update();
-    // The session's own doings, in the frames the recording's session did them, after the match
-    // controller's update as there.
+    RunActions(false);
+    if (NextStretchDue()) {
+        NextStretch();
+        RunActions(false);
+    }
+}
+
+bool ReplaySession::NextStretchDue() const {
+    return !feed->InLastStretch() && feed->Timeline().Frame() >= feed->Stretch().Frames.size();
+}
+
+void ReplaySession::NextStretch() {
+    // Whatever the stretch still had for its last frame comes first.
+    RunActions(false);
+    gamePlace = Model::GamePlace::Menu;
+    SetUpStretch(file->Matches[feed->StretchIndex() + 1]);
+}
+
+void ReplaySession::RunActions(bool beforeUpdate) {
     const ReplayMatch& stretch = feed->Stretch();
     const std::uint32_t frame = feed->Timeline().Frame();
-    while (nextAction < stretch.Actions.size() && stretch.Actions[nextAction].Frame <= frame) {
+    while (nextAction < stretch.Actions.size() && stretch.Actions[nextAction].Frame <= frame &&
+           (!beforeUpdate || stretch.Actions[nextAction].BeforeUpdate)) {
         const ReplayAction& action = stretch.Actions[nextAction++];
         switch (action.Kind) {
         case ActionKind::SetupBots:
@@ -95,11 +127,6 @@ void ReplaySession::Update() {
                 }
             break;
         }
-    }
-    // The recording's session set the next idle scene up at the end of this stretch's last frame.
-    if (!feed->InLastStretch() && frame >= stretch.Frames.size()) {
-        gamePlace = Model::GamePlace::Menu;
-        SetUpStretch(file->Matches[feed->StretchIndex() + 1]);
     }
 }
 
@@ -132,13 +159,13 @@ void ReplayDriver::Follow() {
 }
 
 void ReplayDriver::FixedUpdate() {
-    if (!session) return;
+    if (!session || !session->IsSetUp()) return;
     Follow();
     Play(session->Feed().Stretch().StepInputs, nextStepInput, session->Feed().Timeline().Step());
 }
 
 void ReplayDriver::Update() {
-    if (!session) return;
+    if (!session || !session->IsSetUp()) return;
     Follow();
     Play(session->Feed().Stretch().FrameInputs, nextFrameInput, session->Feed().Timeline().Frame());
 }

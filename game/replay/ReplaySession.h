@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/core/IMeta.h"
 #include "game/replay/ReplayFeed.h"
 #include "game/replay/ReplayFile.h"
@@ -29,9 +30,11 @@ public:
     ReplaySession();
     ~ReplaySession() override;
 
-    /// Builds the match controller in the camera's scene and its idle scene, as the recording's
-    /// session had it. `config` and `file` must outlive the session.
+    /// What the session plays. It builds the match controller in the camera's scene and its first
+    /// idle scene in its `Start`, before its first frame, as the game's session does. `config`,
+    /// `file` and `followCamera` must outlive the session.
     void Setup(const Configuration::GameConfig& config, const ReplayFile& file, Core::FollowCamera& followCamera);
+    bool IsSetUp() const { return game != nullptr; }
 
     const ReplayFeed& Feed() const { return *feed; }
     ReplayFeed& Feed() { return *feed; }
@@ -61,14 +64,21 @@ public:
     void GivePlayerGlovesBooster(Model::GamePlace) override {}
     void GivePlayerRocketBooster(Model::GamePlace) override {}
 
+    void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
 private:
     void SetUpStretch(const ReplayMatch& stretch);
+    /// The recorded doings due by this frame: only those done before the match controller's
+    /// update when `beforeUpdate`, all of them otherwise.
+    void RunActions(bool beforeUpdate);
+    bool NextStretchDue() const;
+    void NextStretch();
 
     const Configuration::GameConfig* config = nullptr;
     const ReplayFile* file = nullptr;
+    Engine::Ref<Core::FollowCamera> followCamera;
     std::unique_ptr<Model::Player> player;
     std::unique_ptr<Core::MissionController> missions;
     std::unique_ptr<ReplayFeed> feed;

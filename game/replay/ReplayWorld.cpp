@@ -83,7 +83,10 @@ void BuildReplayScene(Engine::Scene& scene, const Configuration::GameConfig& con
     // The early driver before the first car, the late one after it (and after every later car).
     sessionObject.AddComponent<ReplayDriver>().Setup(session, true);
     session.Setup(config, replay, followCamera);
-    session.MakeLateDriver();
+}
+
+void RunPrelude(Engine::Application& app, const ReplayFile& replay) {
+    for (std::size_t i = 1; i < replay.Prelude.size(); ++i) app.RunFrame();
 }
 
 ReplaySession* FindReplaySession(const Engine::Scene& scene) {
@@ -92,13 +95,13 @@ ReplaySession* FindReplaySession(const Engine::Scene& scene) {
 }
 
 std::vector<ReplayFrame> AllFrames(const ReplayFile& replay) {
-    std::vector<ReplayFrame> frames;
+    std::vector<ReplayFrame> frames = replay.Prelude;
     for (const ReplayMatch& match : replay.Matches) frames.insert(frames.end(), match.Frames.begin(), match.Frames.end());
     return frames;
 }
 
 std::size_t FramesBeforeLast(const ReplayFile& replay) {
-    std::size_t frames = 0;
+    std::size_t frames = replay.Prelude.size();
     for (std::size_t i = 0; i + 1 < replay.Matches.size(); ++i) frames += replay.Matches[i].Frames.size();
     return frames;
 }
@@ -125,6 +128,7 @@ VerifyResult Verify(const ReplayFile& replay, const Configuration::GameConfig& c
     auto clock = std::make_unique<ReplayClock>(AllFrames(replay), replay.FrameStep);
     ReplayClock& frames = *clock;
     Engine::Application app(std::move(clock));
+    RunPrelude(app, replay);
     BuildReplayScene(app.GetScene(), config, replay, false);
     ReplaySession* session = FindReplaySession(app.GetScene());
     if (!session) throw std::logic_error("the replay scene has no session");

@@ -10,6 +10,7 @@
 #include "game/replay/ReplayFile.h"
 
 namespace Engine {
+class Application;
 class Scene;
 }
 namespace Quorvane::Configuration {
@@ -35,6 +36,10 @@ void CheckConfig(const ReplayFile& replay, const Configuration::GameConfig& conf
 void BuildReplayScene(Engine::Scene& scene, const Configuration::GameConfig& config, const ReplayFile& replay,
                       bool forWindow);
 
+/// Runs the frames of the replay's prelude but its last, with nothing in the scene: the scene is
+/// built after them, so that its session sets the match up in the same frame as the recording's.
+void RunPrelude(Engine::Application& app, const ReplayFile& replay);
+
 /// The replay session of a scene built by BuildReplayScene, or nullptr.
 ReplaySession* FindReplaySession(const Engine::Scene& scene);
 
@@ -55,7 +60,7 @@ struct VerifyResult {
 
 /// Every frame of the replay, stretch after stretch: what its clock reads.
 std::vector<ReplayFrame> AllFrames(const ReplayFile& replay);
-/// Frames before the replay's own match (its last stretch) begins.
+/// Frames before the replay's own match (its last stretch) begins, the prelude's included.
 std::size_t FramesBeforeLast(const ReplayFile& replay);
 
 /// Plays `replay` headless on its own recorded clock, as fast as it runs, checking every state

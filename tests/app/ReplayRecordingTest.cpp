@@ -1,11 +1,16 @@
-// The game keeps a replay of every match, played with the player's own controls, and each one
-// plays again bit for bit.
+// The game keeps a replay of every match, played with the player's own controls (keys to steer,
+// a finger's tap to jump), and each one plays again bit for bit.
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/PlaySession.h"
+#include "app/InterimScreens.h"
+#include "engine/app/Time.h"
 #include "engine/input/Input.h"
+#include "game/core/Meta.h"
+#include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayWorld.h"
@@ -13,39 +18,69 @@
 namespace Quorvane::App::Testing {
 namespace {
 
-class ReplayRecordingTest : public MainSceneFixture {};
+using Phase = InterimFlow::Phase;
+
+class ReplayRecordingTest : public MainSceneFixture {
+protected:
+    void Tap() {
+        Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 480.0f});
+        app->RunFrame();
+        Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 480.0f});
+        app->RunFrame();
+    }
+    /// Weaves left and right with a jump now and then until the final screen, then leaves it.
+    void PlayOneMatch() {
+        ASSERT_TRUE(RunUntil([&] { return Flow().CurrentPhase() == Phase::Menu; }, 600));
+        const bool firstLaunch = Session().Profile().MatchesCount == 0;
+        app->RunFrames(40);
+        Tap();
+        if (firstLaunch) {
+            app->RunFrames(40);
+            Tap();
+        }
+        int frame = 0;
+        const bool over = RunUntil(
+            [&] {
+                ++frame;
+                const bool playing = Flow().CurrentPhase() == Phase::Game;
+                Engine::Input::InjectKey(Engine::KeyCode::LeftArrow, playing && frame % 90 < 40);
+                Engine::Input::InjectKey(Engine::KeyCode::RightArrow, playing && frame % 90 >= 55);
+                if (playing && frame % 97 == 0) Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 700.0f});
+                if (frame % 97 == 3) Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 700.0f});
+                return Flow().CurrentPhase() == Phase::Final;
+            },
+            60 * 60 * 5);
+        ASSERT_TRUE(over);
+        app->RunFrames(30);
+        Tap();
+    }
+};
 
 TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
+    std::vector<Replay::ReplayFrame> prelude;
     MainSceneOptions options;
-    options.Bots = 2;
-    options.ResultSeconds = 0.5f;
     options.ReplayFolder = folder.Path() / "replays";
+    options.Prelude = &prelude;
     Launch(options);
-    PlaySession& session = Session();
-
-    // Two matches of weaving left and right with a jump now and then, as fingers do.
-    int frame = 0;
-    const bool played = RunUntil(
-        [&] {
-            ++frame;
-            Engine::Input::InjectKey(Engine::KeyCode::LeftArrow, frame % 90 < 40);
-            Engine::Input::InjectKey(Engine::KeyCode::RightArrow, frame % 90 >= 55);
-            Engine::Input::InjectKey(Engine::KeyCode::Space, frame % 47 == 0);
-            return session.MatchesFinished() >= 2 && session.CurrentPhase() == PlaySession::Phase::Idle;
-        },
-        60 * 60 * 12);
-    ASSERT_TRUE(played);
+    const Engine::Subscription firstFrames =
+        app->FrameStarted.SubscribeScoped([&] { prelude.push_back({Engine::Time::RealTime(), false}); });
+    PlayOneMatch();
+    PlayOneMatch();
 
     const Replay::ReplayArchive* archive = FindReplayArchive(app->GetScene());
     ASSERT_NE(archive, nullptr);
     ASSERT_TRUE(archive->LastReplay().has_value());
-    for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "last.qvreplay"}) {
-        const Replay::ReplayFile replay = Replay::ReplayFile::Load(options.ReplayFolder / name);
-        EXPECT_FALSE(replay.Last().StepInputs.empty()) << name;
-        app.reset();  // the replay plays in an application of its own, as in a second run
+    std::vector<Replay::ReplayFile> replays;
+    for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "last.qvreplay"})
+        replays.push_back(Replay::ReplayFile::Load(options.ReplayFolder / name));
+    app.reset();  // each replay plays in an application of its own, as in a second run
+    for (const Replay::ReplayFile& replay : replays) {
+        EXPECT_FALSE(replay.Last().StepInputs.empty());
+        EXPECT_FALSE(replay.Last().FrameInputs.empty()) << "no tap was recorded";
         const Replay::VerifyResult result = Replay::Verify(replay, *config);
-        EXPECT_TRUE(result.Verified) << name << ": " << result.Describe();
+        EXPECT_TRUE(result.Verified) << result.Describe();
     }
+    EXPECT_EQ(replays[1].Matches.size(), replays[2].Matches.size());
 }
 
 }  // namespace

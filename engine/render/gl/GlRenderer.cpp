@@ -14,7 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/core/Layers.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace Engine {
@@ -114,8 +117,8 @@ bool IsSoftwareRasterizer(std::string_view rendererName) {
     return false;
 }
 
-GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
-    fonts.Load();
+GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures), uiLayer(textures) {
+    if (fonts.Load()) GlyphAtlas::Shared().SetRasterizer(&glyphs);
     struct VariantSource {
         MeshVariant variant;
         const char* name;
@@ -138,7 +141,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     ready = ready && skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
             blobProgram.Build("blob", GlShaders::BlobVertex, GlShaders::BlobFragment) &&
-            overlay.Ready();
+            overlay.Ready() && uiLayer.Ready();
     if (!ready) return;
     for (MeshProgram& variant : meshPrograms) {
         const GLuint p = variant.Program.Id();
@@ -181,6 +184,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
 }
 
 GlRenderer::~GlRenderer() {
+    if (GlyphAtlas::Shared().Rasterizer() == &glyphs) GlyphAtlas::Shared().SetRasterizer(nullptr);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadBuffer);
@@ -198,8 +202,11 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     RenderWorld* world = scene.FindSystem<RenderWorld>();
+    modelWorld = ready ? world : nullptr;
     if (!ready || !world || world->Cameras().empty()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The interface's models are drawn without any camera of the scene.
+        if (ready && world) batches.Update(*world);
     } else {
         batches.Update(*world);
         stats.UploadedInstances = batches.UploadedLastFrame();
@@ -217,6 +224,13 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
         for (Camera* camera : cameraOrder) DrawCamera(*camera, *world, width, height);
     }
     if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
+    if (const UiSystem* ui = scene.FindSystem<UiSystem>(); ready && ui) {
+        const int uiDraws = uiLayer.Draw(ui->DrawList(), width, height, [&](ModelView& view, const Rect2D& viewport, const Rect2D& clip) {
+            return DrawModelView(view, viewport, clip, width, height);
+        });
+        stats.DrawCalls += uiDraws;
+        stats.UiDrawCalls = uiDraws;
+    }
     textures.Collect(frame);
     if (frame % 120 == 0) meshes.Collect();
 }
@@ -258,7 +272,7 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
 
     SetMeshUniforms(camera, world, viewProjection);
     const Frustum frustum(viewProjection);
-    const std::uint32_t mask = camera.CullingMask();
+    const std::uint32_t mask = SceneMask(camera);
     // Opaque nearest first, so that what they hide is never shaded; then the blobs over them; then
     // the sky where nothing opaque is (so each pixel is shaded once); then blended batches.
     SortOpaque(camera);
@@ -551,7 +565,7 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
     const Camera* main = world.MainCamera();
     const glm::vec3 eye = main ? main->GetTransform().Position() : glm::vec3(0.0f);
     for (const auto& batch : batches.All()) {
-        if (batch->Count() > MaxShadowBatch) continue;
+        if (batch->Count() > MaxShadowBatch || batch->Layer == Layers::UI) continue;
         if (batch->Mode != Shading::Lit && batch->Mode != Shading::Unlit) continue;
         for (int i = 0; i < batch->Count(); ++i) {
             const auto index = static_cast<std::size_t>(i);
@@ -588,9 +602,9 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
     }
 }
 
-void GlRenderer::DrawBatch(const GlBatch& batch) {
+const GlMesh* GlRenderer::UseBatchProgram(const GlBatch& batch) {
     const GlMesh* gl = meshes.Get(batch.MeshSource);
-    if (!gl) return;
+    if (!gl) return nullptr;
     const Texture* picture = batch.TextureSource.get();
     const bool colorTable = !picture || picture->IsColorTable() ||
                             (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
@@ -616,6 +630,12 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
     glUniform1i(variant.Uniforms.lit, batch.Mode == Shading::Lit ? 1 : 0);
     if (banded) glUniform3f(variant.Uniforms.band, gl->Band.UvShift.x, gl->Band.UvShift.y, gl->Band.Width);
     glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
+    return gl;
+}
+
+void GlRenderer::DrawBatch(const GlBatch& batch) {
+    const GlMesh* gl = UseBatchProgram(batch);
+    if (!gl) return;
     stats.Instances += batch.Count();
     if (batch.CullSides) {
         glBindVertexArray(batch.Vao);
@@ -653,7 +673,7 @@ void GlRenderer::CollectBillboards(const Camera& camera, const RenderWorld& worl
     const Transform& eye = camera.GetTransform();
     const glm::vec3 eyePosition = eye.Position();
     const glm::vec3 forward = eye.Forward();
-    const std::uint32_t mask = camera.CullingMask();
+    const std::uint32_t mask = SceneMask(camera);
     for (const ParticleSystem* system : world.ParticleSystems()) {
         if (system->ParticleCount() == 0) continue;
         if (!(mask & (1u << static_cast<unsigned>(system->GetGameObject().Layer())))) continue;

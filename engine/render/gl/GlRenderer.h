@@ -11,6 +11,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/gl/Draw2D.h"
+#include "engine/render/gl/FontGlyphs.h"
 #include "engine/render/gl/FontSet.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlBatches.h"
@@ -18,11 +19,14 @@
 #include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiLayer.h"
 #include "engine/render/gl/RgbaImage.h"
 
 namespace Engine {
 
 class Camera;
+struct GlMesh;
+class ModelView;
 class RenderWorld;
 class Scene;
 
@@ -50,6 +54,8 @@ struct RenderStats {
     int ShadowTriangles = 0;
     /// Times the frame was handed to the rasterizer before its end (see `SetHandoffTriangles`).
     int Handoffs = 0;
+    /// Draw calls of the user interface (included in DrawCalls).
+    int UiDrawCalls = 0;
 };
 
 /// Whether the GL_RENDERER string names a rasterizer that runs on the CPU (llvmpipe, softpipe,
@@ -96,7 +102,8 @@ public:
     bool Ready() const { return ready; }
 
     /// Draws one frame of `scene` into the bound framebuffer of `widthPixels` x `heightPixels`,
-    /// then `overlay` (may be null) on top.
+    /// then `overlay` (may be null) on top, then the scene's user interface (its UiSystem's draw
+    /// list, filled in the frame's PreRender).
     void Render(Scene& scene, int widthPixels, int heightPixels, const Draw2D* overlay);
     /// The bound framebuffer's pixels, top row first (call before swapping buffers).
     RgbaImage ReadPixels(int widthPixels, int heightPixels) const;
@@ -168,6 +175,12 @@ private:
     };
 
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
+    /// The models under a view of the user interface, in its viewport, clipped to `clip`
+    /// (pixels); returns the draw calls made (GlModelViews.cpp).
+    int DrawModelView(ModelView& view, const Rect2D& viewport, const Rect2D& clip, int width, int height);
+    /// What the scene's cameras draw of their mask: never the "UI" layer, which belongs to the
+    /// interface's model views.
+    static std::uint32_t SceneMask(const Camera& camera);
     SkyColors SkyFor(const Camera& camera, const RenderWorld& world) const;
     void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
     /// Whether the sky is drawn for a camera that clears with a colour: the first such camera's
@@ -180,6 +193,9 @@ private:
                          const glm::mat4& viewProjection);
     void CollectShadows(const RenderWorld& world);
     void DrawBatch(const GlBatch& batch);
+    /// Picks and binds the mesh program and texture for the batch (with its lit and band
+    /// uniforms); null when its mesh is not on the GPU.
+    const GlMesh* UseBatchProgram(const GlBatch& batch);
     /// Flushes once `handoffTriangles` were sent since the last hand-off.
     void HandOffIfDue();
     /// The blob pass over the non-casting lit surfaces, one scissored draw per blob and receiver.
@@ -190,10 +206,12 @@ private:
 
     bool ready = false;
     FontSet fonts;
+    FontGlyphs glyphs{fonts};
     GlMeshCache meshes;
     GlTextureCache textures;
     GlBatches batches;
     GlOverlay overlay;
+    GlUiLayer uiLayer;
     std::array<MeshProgram, MeshVariants> meshPrograms;
     GlProgram skyProgram, billboardProgram, blobProgram;
     /// The mesh program in use while drawing batches (nullptr: another program is).
@@ -235,6 +253,8 @@ private:
     bool skyDrawnThisFrame = false;
     std::uint64_t skyNextLook = 0;
     RenderStats stats;
+    /// The world being drawn this frame, for the interface's model views.
+    RenderWorld* modelWorld = nullptr;
     std::uint64_t frame = 0;
     int handoffTriangles = 0;
     /// `stats.Triangles` at the last hand-off of this frame.

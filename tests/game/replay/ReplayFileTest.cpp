@@ -18,6 +18,7 @@ ReplayFile Sample() {
     file.ConfigHash = 0x1234abcd5678ef00ull;
     file.ConfigOverrides = R"({"fieldSize":7})";
     file.FrameStep = 1.0 / 60.0;
+    file.Prelude = {{0.0, false}, {0.25, true}};
     ReplayMatch menu;
     menu.LevelBlock = 0;
     menu.Skin = "CarRed";
@@ -36,14 +37,15 @@ ReplayFile Sample() {
     match.Bots = 5;
     match.TargetSpawnFieldPercent = 0.625f;
     match.Place = 2;
+    match.SetupBeforeUpdate = true;
     double now = 10.0;
     for (int i = 0; i < 120; ++i) {
         match.Frames.push_back({now, i == 50});
         now += i == 70 ? 0.031 : file.FrameStep;
     }
     match.Actions = {{3, ActionKind::SetupBots, {}}, {3, ActionKind::GiveGloves, {}}, {3, ActionKind::GiveRocket, {}},
-                     {4, ActionKind::Start, {}},     {119, ActionKind::Leave, {}}};
-    match.StepInputs = {{5, InputKind::Turn, 0.5f},  {6, InputKind::Turn, 0.5f}, {7, InputKind::Turn, -1.0f},
+                     {4, ActionKind::Start, {}},     {119, ActionKind::Leave, {}, true}};
+    match.StepInputs = {{5, InputKind::Turn, 0.5f},  {6, InputKind::Turn, 0.5f, true}, {7, InputKind::Turn, -1.0f},
                         {7, InputKind::Tap, 0.0f},   {9, InputKind::StopTurn, 0.0f}};
     match.FrameInputs = {{8, InputKind::Tap, 0.0f}};
     match.Checks = {{50, 0xfeedfacecafebeefull}, {100, 7}, {100, 8}};
