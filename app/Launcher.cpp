@@ -14,9 +14,12 @@
 #include <CLI/CLI.hpp>
 
 #include "app/FrameStats.h"
+#include "app/GameScriptHost.h"
+#include "app/InputScript.h"
 #include "app/MainScene.h"
 #include "app/MatchHud.h"
 #include "app/PlaySession.h"
+#include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -54,6 +57,7 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> script;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -113,10 +117,11 @@ void LogStop(const Engine::Scene& scene) {
                           session->Profile().CurrentLevel, session->Profile().SoftMoney());
 }
 
-int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
+int RunWindowed(const Options& options, std::optional<InputScript>& script, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
-    // A screenshot plays on the virtual clock, so the same command gives the same picture.
-    const bool capture = options.screenshot.has_value();
+    // A screenshot or a script plays on the virtual clock, so the same command gives the same
+    // picture.
+    const bool capture = options.screenshot.has_value() || script.has_value();
     Engine::RealClock* realClock = nullptr;
     std::unique_ptr<Engine::Clock> clock;
     if (!capture) {
@@ -160,6 +165,13 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         if (const PlaySession* session = FindSession(app.GetScene())) hud.Build(*session, list, width, height);
     });
 
+    if (script) {
+        GameScriptHost host(app, [&platform](const std::filesystem::path& file) { platform->RequestScreenshot(file); });
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        return code;
+    }
     if (options.frameStats) {
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
@@ -187,9 +199,16 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     return 0;
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::optional<InputScript>& script) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
     app.LoadScene("MainScene");
+    if (script) {
+        GameScriptHost host(app, nullptr);
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        return code;
+    }
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
@@ -215,6 +234,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
                    "this PNG file and exit");
+    cli.add_option("--script", options.script,
+                   "Play the timed input in this file (taps, drags, keys, waits, screenshots; see the README) "
+                   "on the virtual clock, then exit");
     cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
@@ -235,6 +257,8 @@ int RunQuorvane(int argc, char** argv) {
         cli.parse(argc, argv);
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
+        if (options.script && (options.screenshot || options.frameStats))
+            throw CLI::ValidationError("--script", "cannot be combined with --screenshot or --frame-stats");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -251,9 +275,18 @@ int RunQuorvane(int argc, char** argv) {
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
         Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
 
-        // A picture or a measurement is the autopilot's match, the same every time.
-        const bool demo = options.screenshot.has_value() || options.frameStats;
-        if (demo) options.autopilot = true;
+        // A script is read before anything starts, so that a mistake in it costs nothing.
+        std::optional<InputScript> script;
+        if (options.script) {
+            script = InputScript::Load(*options.script);
+            if (options.headless && script->TakesScreenshots())
+                throw ScriptError(*options.script + ": takes screenshots, which need the window: leave out --headless");
+        }
+
+        // A picture or a measurement is the autopilot's match, the same every time; a script
+        // plays the same way every time too, but with its own input.
+        const bool demo = options.screenshot.has_value() || options.frameStats || script.has_value();
+        if (demo && !script) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
         if (options.seed)
             Engine::Random::Seed(*options.seed);
@@ -270,7 +303,7 @@ int RunQuorvane(int argc, char** argv) {
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
         (void)deployment;  // checked now; the ad and analytics services that read it come with the menu
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
+        // A picture, a measurement or a script without --data-dir plays a fresh profile in a folder of its
         // own, so it is repeatable and the player's own profile is never touched.
         std::optional<TemporaryFolder> scratch;
         std::unique_ptr<Engine::PreferenceStore> store;
@@ -289,7 +322,7 @@ int RunQuorvane(int argc, char** argv) {
         scene.CloseUp = options.closeUp;
         RegisterMainScene(scene);
 
-        return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
+        return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
     } catch (const std::exception& e) {
         // A broken asset's ConfigError says which file, which field and what was expected.
         std::fprintf(stderr, "quorvane: %s\n", e.what());
