@@ -9,6 +9,7 @@
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
 #include "game/content/SceneryTemplates.h"
+#include "game/content/ScreenSprites.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/CarView.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    RegisterScreenSprites();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {
