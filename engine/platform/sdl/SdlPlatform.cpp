@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace Engine {
@@ -85,6 +86,7 @@ SdlPlatform::~SdlPlatform() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     Input::SetRumbleHandler(nullptr);
+    RemoveSdlUrlOpener();
     SDL_QuitSubSystem(Subsystems);
 }
 
@@ -93,6 +95,7 @@ void SdlPlatform::Attach(Application& app) {
     Input::SetMouseAsTouch(true);
     Input::SetRumbleHandler([this](float low, float high, float seconds) { return input.Rumble(low, high, seconds); });
     if (input.Controller()) Input::InjectGamepadConnected(true);
+    InstallSdlUrlOpener();
     UpdateGeometry();
 }
 
