@@ -22,7 +22,7 @@ namespace Engine {
 
 namespace {
 
-std::vector<EventSystem*>& Enabled() {
+std::vector<EventSystem*>& EnabledSystems() {
     static std::vector<EventSystem*> systems;
     return systems;
 }
@@ -38,22 +38,22 @@ GameObject* ParentObject(GameObject& object) {
 
 EventSystem* EventSystem::Current() {
     Scene* scene = Scene::Current();
-    auto& systems = Enabled();
+    auto& systems = EnabledSystems();
     for (auto it = systems.rbegin(); it != systems.rend(); ++it)
         if (!scene || &(*it)->GetScene() == scene) return *it;
     return nullptr;
 }
 
 void EventSystem::OnEnable() {
-    for (EventSystem* other : Enabled())
+    for (EventSystem* other : EnabledSystems())
         if (other != this && &other->GetScene() == &GetScene())
             Log::Warning("There is more than one event system in the scene ({} and {}); the later one routes the pointer",
                          other->GetGameObject().Name(), GetGameObject().Name());
-    Enabled().push_back(this);
+    EnabledSystems().push_back(this);
 }
 
 void EventSystem::OnDisable() {
-    std::erase(Enabled(), this);
+    std::erase(EnabledSystems(), this);
     // A press in progress ends without a click: its buttons must not stay pressed.
     if (pressing) EndPress(lastPosition, true);
     if (keyPressing) {
@@ -331,6 +331,8 @@ std::vector<Button*> EventSystem::FocusableButtons() const {
     }
     return found;
 }
+
+Button* EventSystem::FocusedButton() const { return focused.Get(); }
 
 void EventSystem::SetFocus(Button* button) {
     Button* previous = focused.Get();
