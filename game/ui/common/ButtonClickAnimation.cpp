@@ -1,6 +1,7 @@
 #include "game/ui/common/ButtonClickAnimation.h"
 
 #include "engine/app/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/Awaitables.h"
 #include "engine/ui/Button.h"

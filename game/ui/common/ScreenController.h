@@ -10,13 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 #include "game/common/Singleton.h"
 #include "game/ui/common/BasePopup.h"
 #include "game/ui/common/BaseScreen.h"
-
-namespace Engine {
-class Canvas;
-}
 
 namespace Quorvane::UI::Common {
 
@@ -27,7 +24,7 @@ namespace Quorvane::UI::Common {
 /// While the key U is held, the current screen is hidden (a look at the scene behind it).
 /// The back key (Esc, Back, the pad's east button) presses the close button of the topmost popup
 /// that is still open.
-class ScreenController : public Common::Singleton<ScreenController> {
+class ScreenController : public Quorvane::Common::Singleton<ScreenController> {
 public:
     /// A popup template and the exact class of the popup it makes.
     struct PopupPrefab {
