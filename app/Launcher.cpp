@@ -45,6 +45,9 @@ namespace Quorvane::App {
 
 namespace {
 
+/// The exit code of a start that cannot write the profile or the log.
+constexpr int ExitUnwritableFolder = 3;
+
 struct Options {
     bool headless = false;
     int frames = 0;
@@ -158,6 +161,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     // Measuring frames wants them back to back, not paced by the display.
     window.Vsync = !capture && !options.frameStats;
     window.PauseOnFocusLoss = !capture && !options.frameStats;
+    // A picture needs no screen; a game that nobody can see is refused (exit 2 below).
+    window.AllowInvisible = capture;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -252,7 +257,8 @@ int RunQuorvane(int argc, char** argv) {
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--assets", options.assetDir,
                    "Read the tuning asset and the deployment settings from this folder");
-    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
+    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
     cli.add_option("--log-level", options.logLevel, "Lowest level of log lines shown")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -275,12 +281,34 @@ int RunQuorvane(int argc, char** argv) {
             return 0;
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
-        Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
 
         // A picture or a measurement is the autopilot's match, the same every time.
         const bool demo = options.screenshot.has_value() || options.frameStats;
         if (demo) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
+
+        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
+        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // own files are never touched.
+        std::optional<TemporaryFolder> scratch;
+        const auto unwritable = [](const std::exception& e) {
+            std::fprintf(stderr,
+                         "quorvane: cannot keep the game's files: %s\n  (the profile and the log need a folder "
+                         "you can write; choose one with --data-dir)\n",
+                         e.what());
+            return ExitUnwritableFolder;
+        };
+        try {
+            if (demo && !options.dataDir) {
+                scratch.emplace();
+                Engine::UserPaths::Configure(scratch->Path());
+            }
+            Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
+            Engine::UserPaths::EnsureExists(Engine::UserPaths::DataDir());
+        } catch (const std::exception& e) {
+            return unwritable(e);
+        }
+
         if (options.seed)
             Engine::Random::Seed(*options.seed);
         else
@@ -295,15 +323,12 @@ int RunQuorvane(int argc, char** argv) {
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, so it is repeatable and the player's own profile is never touched; its log stays
-        // with the player's.
-        std::optional<TemporaryFolder> scratch;
-        if (demo && !options.dataDir) {
-            scratch.emplace();
-            Engine::UserPaths::Configure(scratch->Path());
+        std::unique_ptr<Engine::PreferenceStore> store;
+        try {
+            store = Engine::PreferenceStore::OpenDefault();
+        } catch (const std::exception& e) {
+            return unwritable(e);
         }
-        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::OpenDefault();
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
         // connectivity probes, and the stand-ins' files beside the profile.

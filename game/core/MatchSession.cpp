@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/Saturating.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/LevelInfo.h"
 #include "game/core/Car.h"
@@ -74,27 +75,27 @@ void MatchSession::StartGameAfterTutorial() { StartGameInternal(); }
 void MatchSession::StartGameInternal() {
     gamePlace = Model::GamePlace::Game;
     game->Start();
-    player->MatchesCount += 1;
+    Common::SaturatingIncrement(player->MatchesCount);
     player->Save();
     carsInMatch = static_cast<int>(game->Bots().size()) + 1;
     OnMatchStarted();
 }
 
 void MatchSession::FinishGame(int place, bool usedGloves) {
-    player->CurrentLevel += 1;
+    Common::SaturatingIncrement(player->CurrentLevel);
     SoundManager* soundManager = SoundManager::Instance();
     if (place == 1) {
-        player->WinCount += 1;
+        Common::SaturatingIncrement(player->WinCount);
         missionController->IncrementMissionProgress(MissionType::CompleteLevels);
         if ((player->CurrentLevel - 1) % std::max(config->MaxLevelsInStage(), 1) == 0)
             missionController->IncrementMissionProgress(MissionType::CompleteBlock);
         if (soundManager) soundManager->PlayWin();
     } else {
-        player->LooseCount += 1;
+        Common::SaturatingIncrement(player->LooseCount);
         if (soundManager) soundManager->PlayDrawn();
     }
     const int prize = config->GetMoneyPrize(place);
-    player->SetSoftMoney(player->SoftMoney() + prize);
+    player->SetSoftMoney(Common::SaturatingAdd(player->SoftMoney(), prize));
     player->Save();
     if (usedGloves) missionController->IncrementMissionProgress(MissionType::UseGloves);
     OnMatchFinished(place, prize);
@@ -108,7 +109,7 @@ void MatchSession::GoToMenu() {
 void MatchSession::GivePlayerGlovesBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerGlovesBooster();
-    player->GlovesCount += 1;
+    Common::SaturatingIncrement(player->GlovesCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }
@@ -116,7 +117,7 @@ void MatchSession::GivePlayerGlovesBooster(Model::GamePlace place) {
 void MatchSession::GivePlayerRocketBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerRocketBooster();
-    player->RocketCount += 1;
+    Common::SaturatingIncrement(player->RocketCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Awaitables.h"
+#include "game/common/Saturating.h"
 #include "game/ads/Advertisement.h"
 #include "game/ads/BackgroundAdController.h"
 #include "game/analytics/Analytics.h"
@@ -103,7 +104,7 @@ Engine::Routine Meta::UpdateGameTimeProcess() {
     while (GetGameObject().ActiveInHierarchy()) {
         co_await Engine::WaitSeconds(static_cast<float>(period));
         if (!player) continue;
-        player->SecondsInGame += period;
+        player->SecondsInGame = Common::SaturatingAdd(player->SecondsInGame, period);
         player->Save();
     }
 }
@@ -128,7 +129,7 @@ void Meta::AdvertisementOnInitialized() {
 }
 
 void Meta::InterstitialCounter(AdsStatus status) {
-    if (status == AdsStatus::Started && player) player->InterstitialsWatched += 1;
+    if (status == AdsStatus::Started && player) Common::SaturatingIncrement(player->InterstitialsWatched);
 }
 
 void Meta::ShowPrivacyPolicyPopupIfNeeded() {
@@ -207,7 +208,7 @@ void Meta::StartGameInternal() {
     game->Start();
     startLevelTime = Engine::Time::GameTime();
     sessionMatchesCount += 1;
-    player->MatchesCount += 1;
+    Common::SaturatingIncrement(player->MatchesCount);
     player->Save();
     AnalyticsSystems::Analytics::ReportLevelStart(sessionMatchesCount, player->MatchesCount, player->CurrentLevel);
     Engine::Log::Info("Match {} started: level {}, {} bots", player->MatchesCount, player->CurrentLevel,
@@ -227,22 +228,22 @@ Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
     }
 
     const int levelPlayed = player->CurrentLevel;
-    player->CurrentLevel += 1;
+    Common::SaturatingIncrement(player->CurrentLevel);
     SoundManager* soundManager = SoundManager::Instance();
     if (place == 1) {
-        player->WinCount += 1;
+        Common::SaturatingIncrement(player->WinCount);
         missionController->IncrementMissionProgress(MissionType::CompleteLevels);
         if ((player->CurrentLevel - 1) % config->MaxLevelsInStage() == 0)
             missionController->IncrementMissionProgress(MissionType::CompleteBlock);
         if (soundManager) soundManager->PlayWin();
     } else {
-        player->LooseCount += 1;
+        Common::SaturatingIncrement(player->LooseCount);
         if (soundManager) soundManager->PlayDrawn();
     }
 
     const int prize = config->GetMoneyPrize(place);
     matchResult.emplace(place, prize);
-    player->SetSoftMoney(player->SoftMoney() + prize);
+    player->SetSoftMoney(Common::SaturatingAdd(player->SoftMoney(), prize));
     player->Save();
 
     const auto time = static_cast<std::int32_t>(Engine::Time::GameTime() - startLevelTime);
@@ -302,7 +303,7 @@ void Meta::GoToMenu() {
 void Meta::GivePlayerGlovesBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerGlovesBooster();
-    player->GlovesCount += 1;
+    Common::SaturatingIncrement(player->GlovesCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }
@@ -310,7 +311,7 @@ void Meta::GivePlayerGlovesBooster(Model::GamePlace place) {
 void Meta::GivePlayerRocketBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerRocketBooster();
-    player->RocketCount += 1;
+    Common::SaturatingIncrement(player->RocketCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }

@@ -56,7 +56,7 @@ struct Broken {
 TEST(StartupTest, ABrokenAssetStopsStartUpWithTheLoadersMessage) {
     const Broken cases[] = {
         {"a value out of range", "game_config.json", R"("fieldSize": *\d+)", R"("fieldSize": 0)",
-         "game_config.json: /fieldSize = 0 (must be at least 1)"},
+         "game_config.json: /fieldSize = 0 (must be from 1 to 100)"},
         {"not JSON", "game_config.json", R"(^\{)", "{{", "game_config.json"},
         {"a settings field missing", "settings.json", R"("storePageLink": *"[^"]*",)", "", "settings.json: /storePageLink"},
     };

@@ -110,6 +110,7 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(int,
     result.PlayingSteps = world.PlayingSteps();
     result.SteeringCalls = world.Pilot().SteeringCalls();
     result.Taps = world.Pilot().Taps();
+    result.FailedSaves = world.Profile().FailedSaveCount();
     return result;
 }
 

@@ -51,6 +51,8 @@ struct SimResult {
     std::int64_t PlayingSteps = 0;
     std::int64_t SteeringCalls = 0;
     std::int64_t Taps = 0;
+    /// Profile saves that failed (a full disk, an I/O error): the run's last record is not kept.
+    std::int64_t FailedSaves = 0;
 };
 
 /// The simulator's world: a fresh application on the virtual clock with the real content, the
@@ -73,6 +75,7 @@ public:
     SimSession& Session() { return *session; }
     Core::Autopilot& Pilot() { return *autopilot; }
     const Configuration::GameConfig& Config() const { return *config; }
+    const Model::Player& Profile() const { return *player; }
     /// Physics steps during which the player's match ran.
     std::int64_t PlayingSteps() const;
 

@@ -6,6 +6,7 @@
 #include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/common/Saturating.h"
 #include "game/configuration/GameConfig.h"
 #include "game/core/BotCar.h"
 #include "game/core/Car.h"
@@ -109,10 +110,10 @@ void SimSession::EndMatch(bool byClock) {
             // Scored as if the player left now: behind every bot still in play.
             const int place = botsLeft + 1;
             Model::Player& player = Player();
-            player.CurrentLevel += 1;
-            player.LooseCount += 1;
+            Common::SaturatingIncrement(player.CurrentLevel);
+            Common::SaturatingIncrement(player.LooseCount);
             const int prize = Config().GetMoneyPrize(place);
-            player.SetSoftMoney(player.SoftMoney() + prize);
+            player.SetSoftMoney(Common::SaturatingAdd(player.SoftMoney(), prize));
             player.Save();
             current.Place = place;
             current.Coins = prize;
