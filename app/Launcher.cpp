@@ -22,6 +22,7 @@
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -39,7 +40,11 @@
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
+#include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
+#include "game/sdk/SocialSdk.h"
 
 namespace Quorvane::App {
 
@@ -64,6 +69,7 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> audioOut;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -140,6 +146,18 @@ void LogStop(const Engine::Scene& scene) {
                           session->Profile().MatchesCount);
 }
 
+/// Writes what was heard to `file`; exit code 1 and a message when it cannot.
+int WriteAudio(const Engine::CaptureAudioBackend& capture, const std::string& file) {
+    if (!capture.WriteWave(file)) {
+        std::fprintf(stderr, "quorvane: cannot write the sound to %s\n", file.c_str());
+        return 1;
+    }
+    Engine::Log::Info("Sound: {:.1f} s written to {}", static_cast<double>(capture.Samples().size()) /
+                                                           (capture.SampleRate() * capture.Channels()),
+                      file);
+    return 0;
+}
+
 int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
     // A screenshot plays on the virtual clock, so the same command gives the same picture.
@@ -175,8 +193,14 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->Attach(app);
 
     // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
+    // With --audio-out the mix goes to memory instead, and to the file at the end.
     std::unique_ptr<Engine::AudioBackend> sound;
-    if (!capture) {
+    Engine::CaptureAudioBackend* recording = nullptr;
+    if (options.audioOut) {
+        auto made = std::make_unique<Engine::CaptureAudioBackend>();
+        recording = made.get();
+        sound = std::move(made);
+    } else if (!capture) {
         auto openAl = std::make_unique<Engine::OpenAlAudioBackend>();
         if (openAl->Init()) sound = std::move(openAl);
     }
@@ -215,18 +239,27 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         app.Run();
     }
     LogStop(app.GetScene());
-    return 0;
+    return recording ? WriteAudio(*recording, *options.audioOut) : 0;
 }
+
+/// A headless run's only platform: the mix into memory, for --audio-out.
+class HeadlessAudio final : public Engine::FramePlatform {
+public:
+    Engine::CaptureAudioBackend capture;
+    void UpdateAudio(Engine::Scene& scene, float realDeltaSeconds) override { capture.Update(scene, realDeltaSeconds); }
+};
 
 int RunHeadless(const Options& options) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
+    std::optional<HeadlessAudio> audio;
+    if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
         app.Run();
     LogStop(app.GetScene());
-    return 0;
+    return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
 }
 
 }  // namespace
@@ -250,6 +283,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
+                   "window; nothing goes to the sound card");
     cli.add_flag("--close-up", options.closeUp, "The camera rides close beside the front of your car (pictures of the cars)");
     cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
         ->check(CLI::Range(1, 150));
@@ -331,7 +367,15 @@ int RunQuorvane(int argc, char** argv) {
         }
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
-        // connectivity probes, and the stand-ins' files beside the profile.
+        // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a
+        // new process would find them (a game started again in the same process, as tests do).
+        AdsSystems::Advertisement::Reset();
+        AnalyticsSystems::CloudAnalyticsWrapper::Reset();
+        Core::Pinger::Reset();
+        Sdk::AdMediationSdk::Instance().Reset();
+        Sdk::AnalyticsSdk::Instance().Reset();
+        Sdk::CloudAnalyticsSdk::Instance().Reset();
+        Sdk::SocialSdk::Instance().Reset();
         AdsSystems::Advertisement::Configure(deployment);
         AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
         Core::Pinger::Configure(deployment);
