@@ -8,6 +8,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/ScreenSprites.h"
 #include "game/content/Sprites.h"
@@ -48,6 +49,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    PopupTemplate::RegisterSprites();
     RegisterScreenSprites();
 }
 
