@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "game/ui/ButtonLocator.h"
 
 namespace Quorvane::App {
 
@@ -17,14 +18,10 @@ glm::vec2 GameScriptHost::ScreenSize() const {
 }
 
 std::optional<glm::vec2> GameScriptHost::FindButton(const std::string& name) const {
-    (void)name;
-    return std::nullopt;
+    return UI::ButtonLocator::PressablePoint(app.GetScene(), name);
 }
 
-bool GameScriptHost::IsScreenShown(const std::string& name) const {
-    const Engine::GameObject* object = app.GetScene().Find(name);
-    return object && object->ActiveInHierarchy();
-}
+bool GameScriptHost::IsScreenShown(const std::string& name) const { return UI::ButtonLocator::IsShown(app.GetScene(), name); }
 
 bool GameScriptHost::RequestScreenshot(const std::filesystem::path& file) {
     if (!screenshot) return false;

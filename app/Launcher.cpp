@@ -18,8 +18,6 @@
 #include "app/GameScriptHost.h"
 #include "app/InputScript.h"
 #include "app/MainScene.h"
-#include "app/MatchHud.h"
-#include "app/InterimScreens.h"
 #include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -213,12 +211,6 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
     app.LoadScene(FirstSceneName);
-    MatchHud hud;
-    platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        const Core::Meta* session = FindSession(app.GetScene());
-        const InterimFlow* flow = FindFlow(app.GetScene());
-        if (session && flow) hud.Build(*session, *flow, list, width, height);
-    });
 
     if (script) {
         GameScriptHost host(app, [&platform](const std::filesystem::path& file) { platform->RequestScreenshot(file); });

@@ -11,6 +11,7 @@
 #include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/ScreenSprites.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/CarView.h"
@@ -51,6 +52,7 @@ void RegisterAll() {
     RegisterSprites();
     PopupTemplate::RegisterSprites();
     RegisterScreenSprites();
+    RegisterScreenTemplates();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {

@@ -249,6 +249,17 @@ std::shared_ptr<Engine::Texture> Shadow(int size) {
     return canvas.ToTexture("UiShadow");
 }
 
+/// The same soft shadow for round things.
+std::shared_ptr<Engine::Texture> RoundShadow(int size) {
+    const float s = static_cast<float>(size);
+    IconCanvas canvas(size, size);
+    for (int i = 0; i < 14; ++i) {
+        const float r = s * 0.5f * (1.0f - 0.3f * static_cast<float>(i) / 14.0f);
+        canvas.Circle({s * 0.5f, s * 0.5f}, r, Color(0.0f, 0.0f, 0.0f, 0.08f), 2.0f);
+    }
+    return canvas.ToTexture("UiRoundShadow");
+}
+
 }  // namespace
 
 void RegisterScreenSprites() {
@@ -271,6 +282,7 @@ void RegisterScreenSprites() {
     add("UiRounded", [] { return Rounded("UiRounded", UiRoundedBorder * 2.0f + 4.0f, UiRoundedBorder); });
     add("UiCircle", [] { return Rounded("UiCircle", 128.0f, 63.5f); });
     add("UiPill", [] { return Rounded("UiPill", UiPillBorder * 2.0f + 2.0f, UiPillBorder); });
+    add("UiRoundShadow", [] { return RoundShadow(128); });
     add("UiShadow", [] { return Shadow(static_cast<int>(UiShadowBorder * 2.0f + 8.0f)); });
 }
 

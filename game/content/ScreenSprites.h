@@ -9,7 +9,8 @@ namespace Quorvane::Content {
 ///   "HandIcon", "TapRing", "SwipeArrows"                     (the tutorial's finger)
 ///   "NoInternetIcon", "LoadingIcon"                          (the no-connection popup)
 ///   "CrownIcon"                                              (the winner's row)
-///   "UiRounded", "UiCircle", "UiShadow", "UiPill"            (shapes that buttons and panels are
+///   "UiRounded", "UiCircle", "UiPill", "UiShadow",
+///   "UiRoundShadow"                                          (shapes that buttons and panels are
 ///                                                             sliced or tinted from)
 /// Safe to call again.
 void RegisterScreenSprites();
