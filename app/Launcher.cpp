@@ -15,14 +15,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
+#include "app/GameScriptHost.h"
+#include "app/InputScript.h"
 #include "app/MainScene.h"
-#include "app/MatchHud.h"
 #include "app/ReplayRunner.h"
-#include "app/InterimScreens.h"
+#include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -42,7 +44,11 @@
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/replay/ReplayWorld.h"
+#include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
+#include "game/sdk/SocialSdk.h"
 
 namespace Quorvane::App {
 
@@ -69,6 +75,8 @@ struct Options {
     bool closeUp = false;
     std::optional<std::string> replay;
     bool verify = false;
+    std::optional<std::string> audioOut;
+    std::optional<std::string> script;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -158,10 +166,23 @@ void LogStop(const Engine::Scene& scene) {
                           session->Profile().MatchesCount);
 }
 
-int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
+/// Writes what was heard to `file`; exit code 1 and a message when it cannot.
+int WriteAudio(const Engine::CaptureAudioBackend& capture, const std::string& file) {
+    if (!capture.WriteWave(file)) {
+        std::fprintf(stderr, "quorvane: cannot write the sound to %s\n", file.c_str());
+        return 1;
+    }
+    Engine::Log::Info("Sound: {:.1f} s written to {}", static_cast<double>(capture.Samples().size()) /
+                                                           (capture.SampleRate() * capture.Channels()),
+                      file);
+    return 0;
+}
+
+int RunWindowed(const Options& options, std::optional<InputScript>& script, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
-    // A screenshot plays on the virtual clock, so the same command gives the same picture.
-    const bool capture = options.screenshot.has_value();
+    // A screenshot or a script plays on the virtual clock, so the same command gives the same
+    // picture.
+    const bool capture = options.screenshot.has_value() || script.has_value();
     Engine::RealClock* realClock = nullptr;
     std::unique_ptr<Engine::Clock> clock;
     if (!capture) {
@@ -194,8 +215,14 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->Attach(app);
 
     // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
+    // With --audio-out the mix goes to memory instead, and to the file at the end.
     std::unique_ptr<Engine::AudioBackend> sound;
-    if (!capture) {
+    Engine::CaptureAudioBackend* recording = nullptr;
+    if (options.audioOut) {
+        auto made = std::make_unique<Engine::CaptureAudioBackend>();
+        recording = made.get();
+        sound = std::move(made);
+    } else if (!capture) {
         auto openAl = std::make_unique<Engine::OpenAlAudioBackend>();
         if (openAl->Init()) sound = std::move(openAl);
     }
@@ -203,13 +230,15 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
     app.LoadScene(FirstSceneName);
-    MatchHud hud;
-    platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        const Core::Meta* session = FindSession(app.GetScene());
-        const InterimFlow* flow = FindFlow(app.GetScene());
-        if (session && flow) hud.Build(*session, *flow, list, width, height);
-    });
 
+    if (script) {
+        GameScriptHost host(app, [&platform](const std::filesystem::path& file) { platform->RequestScreenshot(file); });
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return recording ? WriteAudio(*recording, *options.audioOut) : 0;
+    }
     if (options.frameStats) {
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
@@ -234,19 +263,36 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         app.Run();
     }
     LogStop(app.GetScene());
-    return 0;
+    return recording ? WriteAudio(*recording, *options.audioOut) : 0;
 }
 
-int RunHeadless(const Options& options) {
+/// A headless run's only platform: the mix into memory, for --audio-out.
+class HeadlessAudio final : public Engine::FramePlatform {
+public:
+    Engine::CaptureAudioBackend capture;
+    void UpdateAudio(Engine::Scene& scene, float realDeltaSeconds) override { capture.Update(scene, realDeltaSeconds); }
+};
+
+int RunHeadless(const Options& options, std::optional<InputScript>& script) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
     const Engine::Subscription firstFrames = LogFirstFrames(app);
+    std::optional<HeadlessAudio> audio;
+    if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
+    if (script) {
+        GameScriptHost host(app, nullptr);
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
+    }
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
         app.Run();
     LogStop(app.GetScene());
-    return 0;
+    return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
 }
 
 }  // namespace
@@ -266,10 +312,16 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
                    "this PNG file and exit");
+    cli.add_option("--script", options.script,
+                   "Play the timed input in this file (taps, drags, keys, waits, screenshots; see the README) "
+                   "on the virtual clock, then exit");
     cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
+                   "window; nothing goes to the sound card");
     cli.add_flag("--close-up", options.closeUp, "The camera rides close beside the front of your car (pictures of the cars)");
     cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
         ->check(CLI::Range(1, 150));
@@ -294,6 +346,8 @@ int RunQuorvane(int argc, char** argv) {
         if (options.verify && !options.replay) throw CLI::ValidationError("--verify", "needs --replay FILE");
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
+        if (options.script && (options.screenshot || options.frameStats))
+            throw CLI::ValidationError("--script", "cannot be combined with --screenshot or --frame-stats");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -309,13 +363,22 @@ int RunQuorvane(int argc, char** argv) {
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
 
-        // A picture or a measurement is the autopilot's match, the same every time.
-        const bool demo = options.screenshot.has_value() || options.frameStats;
-        if (demo) options.autopilot = true;
+        // A script is read before anything starts, so that a mistake in it costs nothing.
+        std::optional<InputScript> script;
+        if (options.script) {
+            script = InputScript::Load(*options.script);
+            if (options.headless && script->TakesScreenshots())
+                throw ScriptError(*options.script + ": takes screenshots, which need the window: leave out --headless");
+        }
+
+        // A picture or a measurement is the autopilot's match, the same every time; a script
+        // plays the same way every time too, but with its own input.
+        const bool demo = options.screenshot.has_value() || options.frameStats || script.has_value();
+        if (demo && !script) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // A picture, a measurement or a script without --data-dir plays a fresh profile in a
+        // folder of its own, and logs there (with the stand-ins' files), so it is repeatable and the player's
         // own files are never touched.
         std::optional<TemporaryFolder> scratch;
         const auto unwritable = [](const std::exception& e) {
@@ -376,7 +439,15 @@ int RunQuorvane(int argc, char** argv) {
         }
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
-        // connectivity probes, and the stand-ins' files beside the profile.
+        // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a
+        // new process would find them (a game started again in the same process, as tests do).
+        AdsSystems::Advertisement::Reset();
+        AnalyticsSystems::CloudAnalyticsWrapper::Reset();
+        Core::Pinger::Reset();
+        Sdk::AdMediationSdk::Instance().Reset();
+        Sdk::AnalyticsSdk::Instance().Reset();
+        Sdk::CloudAnalyticsSdk::Instance().Reset();
+        Sdk::SocialSdk::Instance().Reset();
         AdsSystems::Advertisement::Configure(deployment);
         AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
         Core::Pinger::Configure(deployment);
@@ -395,7 +466,7 @@ int RunQuorvane(int argc, char** argv) {
         }
         RegisterScenes(scene);
 
-        return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
+        return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
     } catch (const std::exception& e) {
         // A broken asset's ConfigError says which file, which field and what was expected.
         std::fprintf(stderr, "quorvane: %s\n", e.what());

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/InterimScreens.h"
 #include "engine/app/Time.h"
 #include "engine/input/Input.h"
 #include "game/core/Meta.h"
@@ -18,41 +17,33 @@
 namespace Quorvane::App::Testing {
 namespace {
 
-using Phase = InterimFlow::Phase;
-
 class ReplayRecordingTest : public MainSceneFixture {
 protected:
-    void Tap() {
-        Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 480.0f});
-        app->RunFrame();
-        Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 480.0f});
-        app->RunFrame();
-    }
-    /// Weaves left and right with a jump now and then until the final screen, then leaves it.
+    /// Play on the menu (and the tutorial's steps on a first launch), weaving left and right with
+    /// a jump now and then until the final screen, then its continue button.
     void PlayOneMatch() {
-        ASSERT_TRUE(RunUntil([&] { return Flow().CurrentPhase() == Phase::Menu; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 600));
         const bool firstLaunch = Session().Profile().MatchesCount == 0;
         app->RunFrames(40);
-        Tap();
+        ASSERT_TRUE(TapButton("playButton"));
         if (firstLaunch) {
-            app->RunFrames(40);
-            Tap();
+            ASSERT_TRUE(TapButton("nextStepButton"));
+            ASSERT_TRUE(TapButton("closeAreaButton"));
         }
         int frame = 0;
         const bool over = RunUntil(
             [&] {
                 ++frame;
-                const bool playing = Flow().CurrentPhase() == Phase::Game;
+                const bool playing = Session().GamePlace() == Model::GamePlace::Game;
                 Engine::Input::InjectKey(Engine::KeyCode::LeftArrow, playing && frame % 90 < 40);
                 Engine::Input::InjectKey(Engine::KeyCode::RightArrow, playing && frame % 90 >= 55);
                 if (playing && frame % 97 == 0) Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 700.0f});
                 if (frame % 97 == 3) Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 700.0f});
-                return Flow().CurrentPhase() == Phase::Final;
+                return Shown("FinalScreen");
             },
             60 * 60 * 5);
         ASSERT_TRUE(over);
-        app->RunFrames(30);
-        Tap();
+        ASSERT_TRUE(TapButton("skipAdButton"));
     }
 };
 
