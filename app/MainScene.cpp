@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/configuration/GameConfig.h"
 #include "game/content/MainScene.h"
 #include "game/core/Autopilot.h"
@@ -62,6 +63,12 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
     flow.meta = meta;
+    // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
+    if (Engine::GameObject* events = scene.Find(Content::EventSystemObjectName))
+        if (auto* system = events->GetComponent<Engine::EventSystem>())
+            system->BackUnhandled.Subscribe([] {
+                if (Engine::Application* app = Engine::Application::Current()) app->Quit();
+            });
 
     auto& gameScreen = scene.CreateObject("Game screen");
     auto& joystick = gameScreen.AddComponent<Core::Joystick>();
