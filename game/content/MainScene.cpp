@@ -10,7 +10,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/ui/EventSystem.h"
 #include "game/analytics/SocialSdkManager.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/FollowCamera.h"
@@ -59,8 +58,6 @@ void BuildMainScene(Engine::Scene& scene, const MainSceneSettings& settings) {
         throw std::runtime_error("the sound player's template is not registered");
 
     scene.CreateObject("SocialSdkManager").AddComponent<AnalyticsSystems::SocialSdkManager>();
-    // Routes taps, keys and the pad to the screens, popups and ads.
-    scene.CreateObject(EventSystemObjectName).AddComponent<Engine::EventSystem>();
 
     auto& attribution = scene.CreateObject("Attribution");
     attribution.SetActive(false);

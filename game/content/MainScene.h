@@ -32,11 +32,9 @@ struct MainSceneSettings {
 
 /// The name of the session controller's object.
 inline constexpr const char* MetaObjectName = "Meta";
-/// The object of the scene's event system.
-inline constexpr const char* EventSystemObjectName = "EventSystem";
 
 /// The main scene: light, fog and sky, the camera with the match and store cameras, the sound
-/// player, the social SDK's manager, the event system, the attribution object (inactive) and the session
+/// player, the social SDK's manager, the attribution object (inactive) and the session
 /// controller with its references. The content must be registered first.
 void BuildMainScene(Engine::Scene& scene, const MainSceneSettings& settings);
 
