@@ -12,6 +12,7 @@
 #include "game/content/SceneryTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/CarView.h"
 
 namespace Quorvane::Content {
@@ -48,6 +49,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    RegisterStoreTemplates();
     PopupTemplate::RegisterSprites();
 }
 
