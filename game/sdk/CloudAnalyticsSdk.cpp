@@ -1,5 +1,6 @@
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/BoundedHistory.h"
+#include "engine/tasks/Scheduler.h"
 
 #include <chrono>
 #include <fstream>
@@ -13,6 +14,10 @@
 namespace Quorvane::Sdk {
 
 CloudAnalyticsSdk& CloudAnalyticsSdk::Instance() {
+    // The main-thread queue first, so that it is destroyed after this: a check still running at
+    // exit answers into the queue, and this one's destructor waits for it. The other way round
+    // the answer went into a queue already freed, and the process crashed on its way out.
+    Engine::Scheduler::Main();
     static CloudAnalyticsSdk sdk;
     return sdk;
 }

@@ -1,14 +1,13 @@
-// While the profile cannot be saved, the screen says so under the top bar, and the notice goes
-// once a save gets through again.
+// While the profile cannot be saved, every screen says so, and the notice goes once a save gets
+// through again.
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/InterimScreens.h"
-#include "app/MatchHud.h"
-#include "engine/render/gl/Draw2D.h"
+#include "engine/core/GameObject.h"
 #include "game/core/Meta.h"
 #include "game/core/Player.h"
+#include "game/ui/SaveNotice.h"
 #include "support/FaultyStorage.h"
 
 namespace Quorvane::App::Testing {
@@ -16,14 +15,17 @@ namespace {
 
 class SaveNoticeTest : public MainSceneFixture {
 protected:
-    bool NoticeShown() {
-        Engine::Draw2D list;
-        hud.Build(Session(), Flow(), list, 540, 960);
-        for (int i = 0; i < list.Count(); ++i)
-            if (list.At(i).Type == Engine::Draw2D::Kind::Text && list.At(i).Text == MatchHud::CannotSaveText) return true;
-        return false;
+    UI::SaveNotice& Notice() {
+        Engine::GameObject* area = app->GetScene().Find("SaveNoticeArea");
+        if (!area) throw std::runtime_error("no save notice in the scene");
+        return *area->GetComponent<UI::SaveNotice>();
     }
-    MatchHud hud;
+    void SaveAChange() {
+        // A change to keep: a record the same as the stored one writes nothing.
+        Session().Player().SecondsInGame += 1;
+        Session().Player().Save();
+        app->RunFrames(2);
+    }
 };
 
 TEST_F(SaveNoticeTest, ShownWhileSavesFailGoneOnceOneWorks) {
@@ -32,22 +34,21 @@ TEST_F(SaveNoticeTest, ShownWhileSavesFailGoneOnceOneWorks) {
     const std::filesystem::path file = store->File();
     store.reset();
     store = std::make_unique<Engine::PreferenceStore>(file);
-    MainSceneOptions options;
-    options.Autopilot = true;
-    Launch(options);
+    Launch(MainSceneOptions{});
     ASSERT_TRUE(RunUntil([&] { return Session().IsSetUp(); }, 600));
-    EXPECT_FALSE(NoticeShown());
+    app->RunFrames(2);
+    EXPECT_FALSE(Notice().Showing());
 
     storage.Set(::Testing::StorageFault::DiskFull);
-    // A change to keep (a record the same as the stored one writes nothing).
-    Session().Player().SecondsInGame += 1;
-    Session().Player().Save();
+    SaveAChange();
     ASSERT_TRUE(Session().Profile().SaveFailing());
-    EXPECT_TRUE(NoticeShown());
+    EXPECT_TRUE(Notice().Showing());
+    SaveAChange();
+    EXPECT_TRUE(Notice().Showing()) << "stands while saves keep failing";
 
     storage.Set(::Testing::StorageFault::None);
-    Session().Player().Save();
-    EXPECT_FALSE(NoticeShown());
+    SaveAChange();
+    EXPECT_FALSE(Notice().Showing());
     // The store goes before the storage under it.
     app.reset();
     store.reset();
