@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/Analytics.h"
@@ -175,6 +176,9 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
 
     Engine::Scene& scene = app->GetScene();
     if (onSceneReady) onSceneReady(scene);
+    // The physics world now, right after the caller's probes: the session makes the field (and
+    // would make the world) only on its first frame, after whatever the caller adds next.
+    scene.System<Engine::PhysicsWorld>();
     BotDriverClock* before = nullptr;
     Content::MainSceneSettings settings;
     settings.Config = config.get();
