@@ -15,9 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
+#include "app/GameScriptHost.h"
+#include "app/InputScript.h"
 #include "app/MainScene.h"
-#include "app/MatchHud.h"
-#include "app/InterimScreens.h"
+#include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -70,6 +71,7 @@ struct Options {
     int bots = -1;
     bool closeUp = false;
     std::optional<std::string> audioOut;
+    std::optional<std::string> script;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -158,10 +160,11 @@ int WriteAudio(const Engine::CaptureAudioBackend& capture, const std::string& fi
     return 0;
 }
 
-int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
+int RunWindowed(const Options& options, std::optional<InputScript>& script, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
-    // A screenshot plays on the virtual clock, so the same command gives the same picture.
-    const bool capture = options.screenshot.has_value();
+    // A screenshot or a script plays on the virtual clock, so the same command gives the same
+    // picture.
+    const bool capture = options.screenshot.has_value() || script.has_value();
     Engine::RealClock* realClock = nullptr;
     std::unique_ptr<Engine::Clock> clock;
     if (!capture) {
@@ -208,13 +211,15 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
     app.LoadScene(FirstSceneName);
-    MatchHud hud;
-    platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        const Core::Meta* session = FindSession(app.GetScene());
-        const InterimFlow* flow = FindFlow(app.GetScene());
-        if (session && flow) hud.Build(*session, *flow, list, width, height);
-    });
 
+    if (script) {
+        GameScriptHost host(app, [&platform](const std::filesystem::path& file) { platform->RequestScreenshot(file); });
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return recording ? WriteAudio(*recording, *options.audioOut) : 0;
+    }
     if (options.frameStats) {
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
@@ -249,11 +254,19 @@ public:
     void UpdateAudio(Engine::Scene& scene, float realDeltaSeconds) override { capture.Update(scene, realDeltaSeconds); }
 };
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::optional<InputScript>& script) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
     std::optional<HeadlessAudio> audio;
     if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
+    if (script) {
+        GameScriptHost host(app, nullptr);
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
+    }
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
@@ -279,6 +292,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
                    "this PNG file and exit");
+    cli.add_option("--script", options.script,
+                   "Play the timed input in this file (taps, drags, keys, waits, screenshots; see the README) "
+                   "on the virtual clock, then exit");
     cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
@@ -303,6 +319,8 @@ int RunQuorvane(int argc, char** argv) {
         cli.parse(argc, argv);
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
+        if (options.script && (options.screenshot || options.frameStats))
+            throw CLI::ValidationError("--script", "cannot be combined with --screenshot or --frame-stats");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -318,13 +336,22 @@ int RunQuorvane(int argc, char** argv) {
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
 
-        // A picture or a measurement is the autopilot's match, the same every time.
-        const bool demo = options.screenshot.has_value() || options.frameStats;
-        if (demo) options.autopilot = true;
+        // A script is read before anything starts, so that a mistake in it costs nothing.
+        std::optional<InputScript> script;
+        if (options.script) {
+            script = InputScript::Load(*options.script);
+            if (options.headless && script->TakesScreenshots())
+                throw ScriptError(*options.script + ": takes screenshots, which need the window: leave out --headless");
+        }
+
+        // A picture or a measurement is the autopilot's match, the same every time; a script
+        // plays the same way every time too, but with its own input.
+        const bool demo = options.screenshot.has_value() || options.frameStats || script.has_value();
+        if (demo && !script) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // A picture, a measurement or a script without --data-dir plays a fresh profile in a
+        // folder of its own, and logs there (with the stand-ins' files), so it is repeatable and the player's
         // own files are never touched.
         std::optional<TemporaryFolder> scratch;
         const auto unwritable = [](const std::exception& e) {
@@ -388,7 +415,7 @@ int RunQuorvane(int argc, char** argv) {
         scene.CloseUp = options.closeUp;
         RegisterScenes(scene);
 
-        return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
+        return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
     } catch (const std::exception& e) {
         // A broken asset's ConfigError says which file, which field and what was expected.
         std::fprintf(stderr, "quorvane: %s\n", e.what());

@@ -13,8 +13,6 @@ class Meta;
 
 namespace Quorvane::App {
 
-class InterimFlow;
-
 /// What the executable's scenes are built from. The pointers must outlive every scene built.
 struct MainSceneOptions {
     const Configuration::GameConfig* Config = nullptr;
@@ -29,8 +27,9 @@ struct MainSceneOptions {
 };
 
 /// Registers the first scene ("Loading", which loads the main scene) and "MainScene" with
-/// Engine::Application: the game's main scene (Content::BuildMainScene), the game screen's
-/// joystick and controls (or the autopilot). The content must be registered first.
+/// Engine::Application: the game's main scene (Content::BuildMainScene) under its screens
+/// (Content::BuildScreenRoot), and with `Autopilot` the autopilot at the wheel and on the
+/// buttons. The content must be registered first.
 void RegisterScenes(const MainSceneOptions& options);
 
 /// The name of the first scene.
@@ -38,7 +37,5 @@ inline constexpr const char* FirstSceneName = "Loading";
 
 /// The session of a main scene, or nullptr when `scene` is not one.
 Core::Meta* FindSession(const Engine::Scene& scene);
-/// The flow on screen of a main scene, or nullptr.
-InterimFlow* FindFlow(const Engine::Scene& scene);
 
 }  // namespace Quorvane::App

@@ -10,6 +10,8 @@
 #include "game/content/FieldTemplates.h"
 #include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
+#include "game/content/ScreenSprites.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/CarView.h"
@@ -49,6 +51,8 @@ void RegisterAll() {
     RegisterSoundTemplates();
     RegisterSprites();
     PopupTemplate::RegisterSprites();
+    RegisterScreenSprites();
+    RegisterScreenTemplates();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {
