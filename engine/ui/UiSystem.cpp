@@ -72,6 +72,7 @@ glm::vec4 Intersect(const glm::vec4& a, const Rect2D& b) {
 } // namespace
 
 void UiSystem::Layout() {
+    Order();
     for (Canvas* canvas : ordered) {
         if (!canvas->IsActiveAndEnabled()) continue;
         LayoutTree(canvas->GetGameObject());
@@ -80,6 +81,7 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::PreRender() {
+    if (!drawing) return;
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     atlas.BeginFrame();
     Order();
