@@ -6,12 +6,14 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/configuration/GameConfig.h"
 #include "game/content/MainScene.h"
 #include "game/content/ScreenTemplates.h"
 #include "game/core/Autopilot.h"
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
+#include "game/replay/ReplayArchive.h"
 #include "game/ui/ControllerSessionScreens.h"
 
 namespace Quorvane::App {
@@ -44,6 +46,18 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
+    // Every match is kept as a replay, from the session's first idle scene on.
+    if (!options.ReplayFolder.empty()) {
+        auto& replays = scene.CreateObject(Replay::ReplayArchive::ObjectName).AddComponent<Replay::ReplayArchive>();
+        replays.Setup(*meta, *options.Config, options.ConfigOverrides, options.Prelude, options.ReplayFolder);
+        replays.SetWatcher(options.WatchReplay);
+    }
+    // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
+    for (Engine::GameObject* object : scene.RootObjects())
+        if (auto* events = object->GetComponent<Engine::EventSystem>())
+            events->BackUnhandled.Subscribe([] {
+                if (Engine::Application* app = Engine::Application::Current()) app->Quit();
+            });
 
     if (options.Autopilot) {
         auto& pilot = meta->GetGameObject().AddComponent<Core::Autopilot>();
@@ -64,5 +78,7 @@ void RegisterScenes(const MainSceneOptions& options) {
 }
 
 Core::Meta* FindSession(const Engine::Scene& scene) { return Content::FindMeta(scene); }
+
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) { return Replay::ReplayArchive::Find(scene); }
 
 }  // namespace Quorvane::App

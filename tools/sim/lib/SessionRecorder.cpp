@@ -65,6 +65,12 @@ void SessionRecorder::OnMatchFinished(int place, int prize) {
     if (place == 1) decidedTime = Engine::Time::GameTime();
 }
 
+bool SessionRecorder::Done() const {
+    const Core::Meta* session = meta.Get();
+    return matchesPlayed >= settings.Matches && tapFrames == 0 &&
+           (!session || session->GamePlace() == Model::GamePlace::Menu);
+}
+
 bool SessionRecorder::TapButton(const char* name) {
     Engine::Scene& scene = GetGameObject().GetScene();
     // Nothing is drawn here, so the screens are laid out only when a button is looked for.
@@ -96,7 +102,7 @@ void SessionRecorder::Update() {
             // first frame before play is pressed.
             if (popup)
                 TapButton("reconnectionButton");
-            else if (!Done() && ++menuFrames > MenuFrames && TapButton("playButton"))
+            else if (matchesPlayed < settings.Matches && ++menuFrames > MenuFrames && TapButton("playButton"))
                 menuFrames = 0;
             break;
         }

@@ -50,7 +50,8 @@ public:
     int MatchesPlayed() const { return matchesPlayed; }
     /// A match is under way (from its start until every place is decided).
     bool MatchRunning() const { return matchRunning; }
-    bool Done() const { return matchesPlayed >= settings.Matches; }
+    /// Every match is played and left: the last one's continue has reached the menu again.
+    bool Done() const;
     const std::vector<MatchRow>& Rows() const { return rows; }
     /// Plays the gate held back: the tap was answered by the no-connection popup.
     int GatedPlays() const { return gatedPlays; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "tools/sim/lib/MatchReport.h"
 
 namespace Engine {
@@ -26,6 +27,9 @@ namespace Quorvane::Core {
 class Autopilot;
 class Meta;
 }  // namespace Quorvane::Core
+namespace Quorvane::Replay {
+class MatchRecorder;
+}
 
 namespace Quorvane::Tools {
 
@@ -55,6 +59,8 @@ struct SimOptions {
     /// The probe servers answer the first this many requests with 503: the device starts
     /// offline, and play waits behind the no-connection popup until a reconnection succeeds.
     int ProbeFailuresFirst = 0;
+    /// Write a replay of every match into this folder (which must exist).
+    std::optional<std::filesystem::path> RecordDir;
 };
 
 struct SimResult {
@@ -123,6 +129,8 @@ private:
     NaivePlayer* naive = nullptr;
     JoystickFinger* finger = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
+    std::unique_ptr<Replay::MatchRecorder> replays;
+    Engine::Subscription replayReady;
 };
 
 /// Plays `options.Matches` matches in a new `SimWorld` and measures them. `onMatch` (may be empty)
