@@ -42,6 +42,7 @@
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
 #include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/HouseAdDisplay.h"
 #include "game/sdk/AnalyticsSdk.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
@@ -184,6 +185,9 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
     window.PauseOnFocusLoss = !capture && !options.frameStats;
     // A picture needs no screen; a game that nobody can see is refused (exit 2 below).
     window.AllowInvisible = capture;
+    // Esc is the back key: the event system closes the topmost popup or ad with it, and quits only
+    // when nothing on screen takes it.
+    window.QuitOnEscape = false;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -194,6 +198,8 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         return 2;
     }
     platform->Attach(app);
+    // Ads show on screen as house ads; the autopilot's demo and pictures close them with a tap.
+    Sdk::AdMediationSdk::Instance().SetDisplay(std::make_shared<Sdk::HouseAdDisplay>(options.autopilot));
 
     // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
     // With --audio-out the mix goes to memory instead, and to the file at the end.

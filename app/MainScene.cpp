@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/configuration/GameConfig.h"
 #include "game/content/MainScene.h"
 #include "game/content/ScreenTemplates.h"
@@ -44,6 +45,12 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
+    // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
+    for (Engine::GameObject* object : scene.RootObjects())
+        if (auto* events = object->GetComponent<Engine::EventSystem>())
+            events->BackUnhandled.Subscribe([] {
+                if (Engine::Application* app = Engine::Application::Current()) app->Quit();
+            });
 
     if (options.Autopilot) {
         auto& pilot = meta->GetGameObject().AddComponent<Core::Autopilot>();
