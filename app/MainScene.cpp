@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
 #include "game/ui/ControllerSessionScreens.h"
+#include "game/ui/SaveFailureNotice.h"
 
 namespace Quorvane::App {
 
@@ -45,6 +46,8 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
+    if (Engine::GameObject* ui = scene.FindIncludingInactive("SaveNotice"))
+        if (auto* notice = ui->GetComponent<UI::SaveFailureNotice>()) notice->meta = meta;
     // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
     for (Engine::GameObject* object : scene.RootObjects())
         if (auto* events = object->GetComponent<Engine::EventSystem>())
