@@ -18,6 +18,7 @@
 #include "app/GameScriptHost.h"
 #include "app/InputScript.h"
 #include "app/MainScene.h"
+#include "app/ReplayRunner.h"
 #include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -41,6 +42,8 @@
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
+#include "game/replay/ReplayArchive.h"
+#include "game/replay/ReplayWorld.h"
 #include "game/sdk/AdMediationSdk.h"
 #include "game/sdk/HouseAdDisplay.h"
 #include "game/sdk/AnalyticsSdk.h"
@@ -71,6 +74,8 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> replay;
+    bool verify = false;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
@@ -106,18 +111,31 @@ std::filesystem::path AssetFolder(const Options& options) {
     return QUORVANE_ASSET_DIR;
 }
 
-/// The tuning asset of `folder`, read and checked by the game's loader; `bots` (when positive)
-/// replaces both of its bot counts.
-Configuration::GameConfig LoadConfig(const std::filesystem::path& folder, int bots) {
-    const std::filesystem::path file = folder / Configuration::GameConfigLoader::FileName;
-    if (bots <= 0) return Configuration::GameConfigLoader::LoadFile(file, Content::CheckSkin);
-    const std::string fileName = file.filename().string();
-    nlohmann::ordered_json json =
-        Configuration::AssetValue::Parse(Configuration::AssetValue::ReadFile(file), fileName);
-    json["botsCount"] = bots;
-    json["botsCountAfterIncrease"] = bots;
-    return Configuration::GameConfigLoader::Resolve(Configuration::GameConfigLoader::Parse(json.dump(), fileName),
-                                                    Content::CheckSkin);
+/// The values the command line puts over the tuning asset (a JSON object): `bots` (when
+/// positive) replaces both of its bot counts. Replays keep them, to load the same tuning again.
+std::string ConfigOverrides(int bots) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (bots > 0) {
+        json["botsCount"] = bots;
+        json["botsCountAfterIncrease"] = bots;
+    }
+    return json.dump();
+}
+
+/// The clock readings of the application's first frames: the replays of the session's matches
+/// begin with them.
+std::vector<Replay::ReplayFrame>& Prelude() {
+    static std::vector<Replay::ReplayFrame> frames;
+    return frames;
+}
+
+/// Keeps the readings of `app`'s first frames in `Prelude()` while the returned subscription lives.
+Engine::Subscription LogFirstFrames(Engine::Application& app) {
+    Prelude().clear();
+    return app.FrameStarted.SubscribeScoped([&app] {
+        // The session sets its first match up within a few frames of the start.
+        if (Prelude().size() < 600) Prelude().push_back({Engine::Time::RealTime(), app.Paused()});
+    });
 }
 
 /// A new private folder under the system's temporary folder, removed when this goes.
@@ -174,6 +192,7 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         clock = std::move(made);
     }
     Engine::Application app(std::move(clock));
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
 
     Engine::WindowOptions window;
     window.Width = size->first;
@@ -262,6 +281,7 @@ public:
 
 int RunHeadless(const Options& options, std::optional<InputScript>& script) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
     std::optional<HeadlessAudio> audio;
     if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
@@ -315,6 +335,12 @@ int RunQuorvane(int argc, char** argv) {
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--assets", options.assetDir,
                    "Read the tuning asset and the deployment settings from this folder");
+    cli.add_option("--replay", options.replay,
+                   "Play this replay file again in the window (every match is kept in the data folder's "
+                   "replays/, the simulator writes them with --record)");
+    cli.add_flag("--verify", options.verify,
+                 "With --replay: play it headless and check every state hash against the recording; exit 3 "
+                 "at the first physics step that differs, naming it");
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
@@ -323,6 +349,7 @@ int RunQuorvane(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
+        if (options.verify && !options.replay) throw CLI::ValidationError("--verify", "needs --replay FILE");
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
         if (options.script && (options.screenshot || options.frameStats))
@@ -388,7 +415,25 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
-        const Configuration::GameConfig config = LoadConfig(assets, options.bots);
+        if (options.replay) {
+            ReplayRunOptions replay;
+            replay.File = *options.replay;
+            replay.AssetFolder = assets;
+            replay.Verify = options.verify || options.headless;
+            const auto size = ParseSize(options.size);
+            replay.Window.Width = size->first;
+            replay.Window.Height = size->second;
+            replay.Window.Fullscreen = options.fullscreen;
+            if (options.gles) replay.Window.Gles = true;
+            if (options.screenshot) {
+                replay.Screenshot = *options.screenshot;
+                replay.Frames = options.frames;
+            }
+            return RunReplay(replay);
+        }
+        const std::string overrides = ConfigOverrides(options.bots);
+        const Configuration::GameConfig config =
+            Replay::LoadConfig(assets / Configuration::GameConfigLoader::FileName, overrides);
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 
@@ -419,6 +464,12 @@ int RunQuorvane(int argc, char** argv) {
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
         scene.CloseUp = options.closeUp;
+        // A picture or a measurement keeps no replays; everything else keeps every match's.
+        if (!demo) {
+            scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
+            scene.ConfigOverrides = overrides;
+            scene.Prelude = &Prelude();
+        }
         RegisterScenes(scene);
 
         return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);

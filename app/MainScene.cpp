@@ -13,11 +13,14 @@
 #include "game/core/Autopilot.h"
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
+#include "game/replay/ReplayArchive.h"
 #include "game/ui/ControllerSessionScreens.h"
 
 namespace Quorvane::App {
 
 namespace {
+
+constexpr const char* ReplaysObjectName = "Replays";
 
 /// Gives the autopilot the match controller once the session has made it.
 class AutopilotHookup : public Engine::Component {
@@ -45,6 +48,11 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
+    // Every match is kept as a replay, from the session's first idle scene on.
+    if (!options.ReplayFolder.empty())
+        scene.CreateObject(ReplaysObjectName)
+            .AddComponent<Replay::ReplayArchive>()
+            .Setup(*meta, *options.Config, options.ConfigOverrides, options.Prelude, options.ReplayFolder);
     // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
     for (Engine::GameObject* object : scene.RootObjects())
         if (auto* events = object->GetComponent<Engine::EventSystem>())
@@ -71,5 +79,10 @@ void RegisterScenes(const MainSceneOptions& options) {
 }
 
 Core::Meta* FindSession(const Engine::Scene& scene) { return Content::FindMeta(scene); }
+
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) {
+    Engine::GameObject* object = scene.Find(ReplaysObjectName);
+    return object ? object->GetComponent<Replay::ReplayArchive>() : nullptr;
+}
 
 }  // namespace Quorvane::App

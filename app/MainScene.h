@@ -1,5 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/replay/ReplayFile.h"
+
 namespace Engine {
 class PreferenceStore;
 class Scene;
@@ -9,6 +15,10 @@ class GameConfig;
 }
 namespace Quorvane::Core {
 class Meta;
+}
+
+namespace Quorvane::Replay {
+class ReplayArchive;
 }
 
 namespace Quorvane::App {
@@ -24,6 +34,13 @@ struct MainSceneOptions {
     float ResultSeconds = 4.0f;
     /// The match camera rides close beside the front of the player's car (pictures of the cars).
     bool CloseUp = false;
+    /// Where every match's replay is kept (the game: `Replay::ReplayArchive::DefaultFolder()`);
+    /// empty: matches are not recorded. `ConfigOverrides` are the values put over the tuning
+    /// asset when `Config` was loaded (a JSON object), `Prelude` the clock readings of the
+    /// application's frames (kept by the launcher from its first frame on).
+    std::filesystem::path ReplayFolder;
+    std::string ConfigOverrides = "{}";
+    const std::vector<Replay::ReplayFrame>* Prelude = nullptr;
 };
 
 /// Registers the first scene ("Loading", which loads the main scene) and "MainScene" with
@@ -34,6 +51,9 @@ void RegisterScenes(const MainSceneOptions& options);
 
 /// The name of the first scene.
 inline constexpr const char* FirstSceneName = "Loading";
+
+/// The keeper of the main scene's replays, or nullptr when it records none.
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene);
 
 /// The session of a main scene, or nullptr when `scene` is not one.
 Core::Meta* FindSession(const Engine::Scene& scene);
