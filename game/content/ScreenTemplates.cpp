@@ -12,10 +12,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenSprites.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/Joystick.h"
 #include "game/core/JoystickDebugBand.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,8 @@
 #include "game/ui/common/ScreenController.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
+#include "game/ui/StoreSection.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
 
 namespace Quorvane::Content {
@@ -112,6 +116,12 @@ void BuildMenuScreen(Engine::GameObject& root) {
     auto& play = playArea.GetGameObject().AddComponent<Engine::Button>();
     play.TintTarget = false;
     menu.playButton = &play;
+    // The store overlay above the play button, under the counter, settings and missions, which
+    // stay in reach while it is open.
+    menu.storeView = &BuildStoreView(root);
+    auto& swipes = root.AddComponent<Engine::SwipeDetector>();
+    swipes.SetEnabled(false);
+    menu.swipeDetector = &swipes;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
 
@@ -164,13 +174,18 @@ void BuildMenuScreen(Engine::GameObject& root) {
     }
 
     // The store and the daily missions on the left, the booster offers on the right.
-    menu.storeButton = ScreenKit::MakeIconButton(safe, "storeButton", "StoreIcon", Palette::Purple, Palette::PurpleBase,
-                                                 {0.0f, 0.6f}, {40.0f, 100.0f}, 156.0f).Button;
-    menu.dailyMissionsButton = ScreenKit::MakeIconButton(safe, "dailyMissionsButton", "MissionsIcon", Palette::Blue,
-                                                         Palette::BlueBase, {0.0f, 0.6f}, {40.0f, -100.0f}, 156.0f).Button;
+    // High enough that the missions button clears the open store's tabs below it.
+    Engine::RectTransform& left = UiBuilder::Child(safe, "LeftColumn");
+    UiBuilder::Place(left, {0.0f, 0.66f}, {40.0f, 0.0f}, {180.0f, 400.0f});
+    left.SetPivot({0.0f, 0.5f});
+    menu.storeButton = ScreenKit::MakeIconButton(left.GetGameObject(), "storeButton", "StoreIcon", Palette::Purple,
+                                                 Palette::PurpleBase, {0.5f, 1.0f}, {0.0f, -10.0f}, 156.0f).Button;
+    menu.dailyMissionsButton = ScreenKit::MakeIconButton(left.GetGameObject(), "dailyMissionsButton", "MissionsIcon",
+                                                         Palette::Blue, Palette::BlueBase, {0.5f, 1.0f}, {0.0f, -210.0f},
+                                                         156.0f).Button;
     Engine::RectTransform& boosters = UiBuilder::Child(safe, "boostersParent");
-    UiBuilder::Place(boosters, {1.0f, 0.6f}, {-40.0f, 180.0f}, {180.0f, 400.0f});
-    boosters.SetPivot({1.0f, 1.0f});
+    UiBuilder::Place(boosters, {1.0f, 0.66f}, {-40.0f, 0.0f}, {180.0f, 400.0f});
+    boosters.SetPivot({1.0f, 0.5f});
     menu.boostersParent = &boosters;
     menu.glovesButton = &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f});
     menu.rocketButton = &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f});
