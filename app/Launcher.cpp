@@ -33,6 +33,7 @@
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
+#include "game/content/UiBenchScreen.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
 #include "game/configuration/AssetValue.h"
@@ -64,7 +65,15 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    bool uiBench = false;
 };
+
+/// The interface toolkit's benchmark screen over whatever scene is loaded (made again after a
+/// scene load took the last one away).
+void EnsureUiBenchScreen(Engine::Scene& scene) {
+    if (scene.FindIncludingInactive("UiBenchScreen")) return;
+    Content::BuildUiBenchScreen(scene.CreateObject("UiBenchScreen"));
+}
 
 Engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "debug") return Engine::LogLevel::Debug;
@@ -195,6 +204,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
@@ -202,7 +212,10 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {
         const int frames = options.frames > 0 ? options.frames : 1;
-        app.RunFrames(frames - 1);
+        for (int i = 0; i < frames - 1 && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
+            app.RunFrame();
+        }
         platform->RequestScreenshot(*options.screenshot);
         app.RunFrame();
     } else if (options.frames > 0) {
@@ -250,6 +263,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_flag("--ui-bench", options.uiBench,
+                 "With --frame-stats or --screenshot: lay the interface toolkit's benchmark screen (60 widgets) "
+                 "over the match");
     cli.add_flag("--close-up", options.closeUp, "The camera rides close beside the front of your car (pictures of the cars)");
     cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
         ->check(CLI::Range(1, 150));

@@ -4,6 +4,7 @@
 // steady frame, counted by a hook on the global allocator. Glyphs come from the game's fonts
 // (SDL2_ttf, no window needed), as in the game.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -121,6 +122,7 @@ void BM_UiFrame(benchmark::State& state) {
     Screen screen;
     const glm::vec2 finger{270.0f, 520.0f};
     const std::uint64_t before = allocations;
+    const std::uint64_t atlasBefore = Engine::GlyphAtlas::Shared().GetTexture()->Version();
     counting = true;
     for (auto _ : state) {
         screen.ui->PreRender();
@@ -129,6 +131,14 @@ void BM_UiFrame(benchmark::State& state) {
     counting = false;
     const Engine::UiDrawList& list = screen.ui->DrawList();
     state.counters["batches"] = list.BatchCount();
+    // A steady screen leaves the atlas as it was (a change would upload it again).
+    state.counters["atlas_changes"] = static_cast<double>(Engine::GlyphAtlas::Shared().GetTexture()->Version() - atlasBefore);
+    // Pixels covered (with overlaps): what a software rasterizer pays for.
+    double area = 0.0;
+    const auto& v = list.Vertices();
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        area += std::abs((v[i + 1].X - v[i].X) * (v[i + 2].Y - v[i].Y) - (v[i + 2].X - v[i].X) * (v[i + 1].Y - v[i].Y)) * 0.5;
+    state.counters["pixels"] = area;
     state.counters["triangles"] = list.TriangleCount();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations - before) / static_cast<double>(state.iterations()));

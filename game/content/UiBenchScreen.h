@@ -6,9 +6,10 @@ class GameObject;
 
 namespace Quorvane::Content {
 
-/// The interface toolkit's benchmark screen: 60 widgets a busy menu would have (a coin counter,
-/// level dots, a panel with a column of eight rows of buttons with icons and texts, buttons, a
-/// countdown ring), on a canvas made on `root` (sort order 100, over anything else). Used by
+/// The interface toolkit's benchmark screen: the 60 widgets of a busy menu over the match (a coin
+/// counter, buttons with icons and badges, the title, the level strip with its dots in a layout
+/// group, booster offers, a row of skin cells in a layout group, a countdown ring, a toast, the
+/// banner), on a canvas made on `root` (sort order 100, over anything else). Used by
 /// `bench/ui_bench` and by `quorvane --frame-stats --ui-bench`, so the two measure the same
 /// screen.
 void BuildUiBenchScreen(Engine::GameObject& root);
