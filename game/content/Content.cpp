@@ -8,9 +8,13 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
+#include "game/content/ScreenSprites.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/CarView.h"
 
 namespace Quorvane::Content {
@@ -47,6 +51,10 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    RegisterStoreTemplates();
+    PopupTemplate::RegisterSprites();
+    RegisterScreenSprites();
+    RegisterScreenTemplates();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {

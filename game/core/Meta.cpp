@@ -87,6 +87,7 @@ void Meta::Start() {
 
     game = std::make_unique<Core::Game>(*this, *config, *followCamera);
     game->Setup(CurrentLevelBlock());
+    MatchControllerReady.Raise(*game);
     followCamera->Setup(*config);
     if (Engine::Transform* car = game->PlayerTransform()) storeCamera->Setup(*car, *config);
     sound = std::make_unique<SoundSettings>(*player);
@@ -216,7 +217,16 @@ void Meta::StartGameInternal() {
     MatchStarted.Raise();
 }
 
-void Meta::FinishGame(int place, bool usedGloves) { StartRoutine(FinishGameProcess(place, usedGloves)); }
+void Meta::FinishGame(int place, bool usedGloves) {
+    // One finish per match: the match controller reports once, but a tool that ends a match by
+    // the clock must not be paid twice when the car falls afterwards.
+    if (gamePlace != Model::GamePlace::Game || finishing) {
+        Engine::Log::Warning("A second finish of the same match (place {}) was ignored", place);
+        return;
+    }
+    finishing = true;
+    StartRoutine(FinishGameProcess(place, usedGloves));
+}
 
 Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
     if (config->CanShowAdAfterGames() < player->MatchesCount) {
@@ -251,6 +261,7 @@ Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
                                                    usedGloves);
     if (usedGloves) missionController->IncrementMissionProgress(MissionType::UseGloves);
     Engine::Log::Info("Match finished: place {}, +{} coins, now level {}", place, prize, player->CurrentLevel);
+    MatchFinished.Raise(place, prize);
 
     const int delayMs = static_cast<int>(std::lround(config->GameOverDelay() * 1000.0f));
     co_await Engine::WaitSeconds(static_cast<float>(delayMs) / 1000.0f);
@@ -288,12 +299,14 @@ void Meta::ProceedToFinalScreen(MatchResult result) {
     afterMatchInterstitialSubscription.Reset();
     if (gamePlace != Model::GamePlace::Game) return;
     gamePlace = Model::GamePlace::FinalScreen;
+    finishing = false;
     screens->ShowFinal(*this, *game, *config, result.Place(), game->OutOfPlayCars());
     FinalScreenShown.Raise();
 }
 
 void Meta::GoToMenu() {
     gamePlace = Model::GamePlace::Menu;
+    finishing = false;
     game->Setup(CurrentLevelBlock());
     if (Engine::Transform* car = game->PlayerTransform()) storeCamera->SetTarget(*car);
     backgroundAdController->ResetInactivityTimer();

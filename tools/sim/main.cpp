@@ -1,6 +1,7 @@
-// quorvane-sim: plays matches of the real game headless, on the real physics, with an autopilot
-// in the player's seat, and prints one row per match and a summary. For the people who tune the
-// game: with the same seed and options two runs print the same rows.
+// quorvane-sim: plays whole sessions of the real game headless (menu, match, final screen, menu),
+// on the real physics, with an autopilot in the player's seat, and prints one row per match and a
+// summary. For the people who tune the game: with the same seed and options two runs print the
+// same rows.
 
 #include <cstdint>
 #include <cstdio>
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
     std::string configFile = std::string(QUORVANE_ASSET_DIR) + "/game_config.json";
     std::optional<std::string> dataDir;
     bool json = false;
+    std::optional<std::string> recordDir;
 
-    CLI::App cli{"quorvane-sim: plays matches of the real game headless, with an autopilot in the player's seat"};
+    CLI::App cli{"quorvane-sim: plays whole sessions of the real game headless, with an autopilot in the player's seat"};
     cli.set_version_flag("--version", std::string("quorvane-sim ") + QUORVANE_VERSION);
     cli.add_option("--matches", options.Matches, "Matches to play")->check(CLI::Range(1, 1000000));
     cli.add_option("--seed", seed, "Fix the random generator (default: drawn from entropy and printed)")
@@ -62,7 +64,16 @@ int main(int argc, char** argv) {
     cli.add_option("--time-limit", options.TimeLimitSeconds,
                    "Seconds after which an undecided match ends by the clock")
         ->check(CLI::Range(1.0, 86400.0));
+    std::string player = "autopilot";
+    cli.add_option("--player", player,
+                   "Who plays: the autopilot (a decent player) or naive (steers at random, never jumps)")
+        ->check(CLI::IsMember({"autopilot", "naive"}));
+    cli.add_flag("--probe-servers", options.ProbeServers,
+                 "Run the connectivity gate for real, against two probe servers on 127.0.0.1");
     cli.add_flag("--json", json, "Print one JSON object instead of the table");
+    cli.add_option("--record", recordDir,
+                   "Write a replay of every match into this folder (match-NNNN.qvreplay, by the profile's match "
+                   "number); `quorvane --replay FILE` plays one again");
 
     try {
         cli.parse(argc, argv);
@@ -75,9 +86,12 @@ int main(int argc, char** argv) {
     try {
         Engine::Log::SetLevel(Engine::LogLevel::Warning);
         options.Seed = seed ? *seed : Engine::Random::SeedFromEntropy();
+        options.Who = player == "naive" ? Quorvane::Tools::SimOptions::Player::Naive
+                                        : Quorvane::Tools::SimOptions::Player::Autopilot;
         options.Bots = bots;
         options.FieldSize = field;
         options.ConfigFile = configFile;
+        if (recordDir) options.RecordDir = Engine::UserPaths::EnsureExists(*recordDir);
         if (dataDir) {
             try {
                 options.DataDir = Engine::UserPaths::EnsureExists(*dataDir);
@@ -106,6 +120,9 @@ int main(int argc, char** argv) {
             std::cout << Quorvane::Tools::ToJson(result.Rows, result.Summary).dump(2) << '\n';
         else
             Quorvane::Tools::PrintSummary(std::cout, result.Rows, result.Summary);
+        if (!json && options.ProbeServers)
+            std::cout << "connectivity: " << result.ProbeRequests << " probe requests answered on 127.0.0.1, "
+                      << result.GatedPlays << " plays held back by the gate\n";
         failedSaves = result.FailedSaves;
     } catch (const Engine::PreferenceStoreError& e) {
         std::fprintf(stderr, "quorvane-sim: %s\n  (the profile needs a folder you can write; choose one with --data-dir)\n",
