@@ -260,24 +260,24 @@ void BuildStore(Engine::GameObject& root) {
     UiBuilder::Place(panel, {0.5f, 0.0f}, {0.0f, -60.0f}, {PanelWidth, PanelTop + 60.0f});
 
     Engine::Button& skinsTab =
-        Tab(controls.GetGameObject(), "Skins tab", "SKINS", -370.0f, TabActive, {220.0f, 110.0f});
+        Tab(controls.GetGameObject(), "openSkinsSection", "SKINS", -370.0f, TabActive, {220.0f, 110.0f});
     Engine::Button& trailsTab =
-        Tab(controls.GetGameObject(), "Trails tab", "TRAILS", -130.0f, TabInactive, {180.0f, 90.0f});
+        Tab(controls.GetGameObject(), "openTrailsSection", "TRAILS", -130.0f, TabInactive, {180.0f, 90.0f});
 
-    Engine::Button& close = RaisedButton(controls.GetGameObject(), "Close store button", Hex(0xff5a5f), {0.5f, 0.0f},
+    Engine::Button& close = RaisedButton(controls.GetGameObject(), "closeStoreButton", Hex(0xff5a5f), {0.5f, 0.0f},
                                          {1.0f, 0.0f}, {500.0f, TabY}, {CloseSize, CloseSize});
     Image& cross = UiBuilder::Picture(close.GetGameObject(), "Cross", "StoreClose");
     cross.SetRaycastTarget(false);
     UiBuilder::Place(cross, {0.5f, 0.5f}, {0.0f, 6.0f}, {60.0f, 60.0f});
 
-    Engine::Button& video = RaisedButton(controls.GetGameObject(), "Coin video button", Hex(0x2fbf62), {0.5f, 0.0f},
+    Engine::Button& video = RaisedButton(controls.GetGameObject(), "adButton", Hex(0x2fbf62), {0.5f, 0.0f},
                                          {0.5f, 0.0f}, {-ButtonSpacing, ButtonsBottom}, {ButtonWidth, ButtonHeight});
     Text& prize = IconAndText(video.GetGameObject(), "StoreVideo", "+", true);
-    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "Random unlock button", Hex(0x2f86ff),
+    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "openSkinButton", Hex(0x2f86ff),
                                             {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, ButtonsBottom},
                                             {ButtonWidth, ButtonHeight});
     Text& ordinaryPrice = IconAndText(ordinary.GetGameObject(), "StoreDice", "", true);
-    Engine::Button& special = RaisedButton(controls.GetGameObject(), "Special unlock button", Hex(0xff4d7a),
+    Engine::Button& special = RaisedButton(controls.GetGameObject(), "specialOfferButton", Hex(0xff4d7a),
                                            {0.5f, 0.0f}, {0.5f, 0.0f}, {ButtonSpacing, ButtonsBottom},
                                            {ButtonWidth, ButtonHeight});
     Text& specialPrice = IconAndText(special.GetGameObject(), "StoreGift", "", true);
