@@ -42,11 +42,14 @@
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
+#include "game/content/UiBenchScreen.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
 #include "game/configuration/AssetValue.h"
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
+#include "game/common/TilePaletteSetting.h"
+#include "game/content/TilePalettes.h"
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/replay/ReplayWorld.h"
@@ -80,11 +83,20 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    bool uiBench = false;
     std::optional<std::string> replay;
     bool verify = false;
+    std::optional<std::string> palette;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
+
+/// The interface toolkit's benchmark screen over whatever scene is loaded (made again after a
+/// scene load took the last one away).
+void EnsureUiBenchScreen(Engine::Scene& scene) {
+    if (scene.FindIncludingInactive("UiBenchScreen")) return;
+    Content::BuildUiBenchScreen(scene.CreateObject("UiBenchScreen"));
+}
 
 Engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "debug") return Engine::LogLevel::Debug;
@@ -285,6 +297,7 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
@@ -292,7 +305,10 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {
         const int frames = options.frames > 0 ? options.frames : 1;
-        app.RunFrames(frames - 1);
+        for (int i = 0; i < frames - 1 && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
+            app.RunFrame();
+        }
         platform->RequestScreenshot(*options.screenshot);
         app.RunFrame();
     } else if (options.frames > 0) {
@@ -361,6 +377,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_flag("--ui-bench", options.uiBench,
+                 "With --frame-stats or --screenshot: lay the interface toolkit's benchmark screen (60 widgets) "
+                 "over the match");
     cli.add_option("--audio-out", options.audioOut,
                    "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
                    "window; nothing goes to the sound card");
@@ -377,6 +396,10 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--verify", options.verify,
                  "With --replay: play it headless and check every state hash against the recording; exit 3 "
                  "at the first physics step that differs, naming it");
+    cli.add_option("--palette", options.palette,
+                   "The floor tiles' colours, kept for the next launches: default, red-green (for red-green colour "
+                   "blindness) or high-contrast")
+        ->check(CLI::IsMember({"default", "red-green", "high-contrast"}));
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
@@ -451,6 +474,7 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
+        if (options.palette) Content::ApplyTilePalette(*Content::ParseTilePalette(*options.palette));
         if (options.replay) {
             ReplayRunOptions replay;
             replay.File = *options.replay;
@@ -479,6 +503,11 @@ int RunQuorvane(int argc, char** argv) {
         } catch (const std::exception& e) {
             return unwritable(e);
         }
+        // The tiles' palette: the command line's choice is kept, as the settings popup keeps it.
+        if (options.palette)
+            Common::TilePaletteSetting::Choose(*store, *Content::ParseTilePalette(*options.palette));
+        else
+            Content::ApplyTilePalette(Common::TilePaletteSetting::Load(*store));
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
         // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a

@@ -33,9 +33,11 @@ std::vector<std::string> SecretPieces() {
     return pieces;
 }
 
-// The message without the keys of the input, which it may name as a path: a key is the file's
-// own word for a field, not a value. A key is any string literal followed by a colon.
-std::string WithoutKeys(std::string message, std::string_view text) {
+// Whether the message can be checked for account values: it may name the input's keys as a path
+// (a key is the file's own word for a field, not a value), so an input whose keys hold a piece of
+// an account value, or the characters a path escapes, is left out. A key is any string literal
+// followed by a colon.
+bool KeysAreClean(std::string_view text, const std::vector<std::string>& pieces) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '"') continue;
         std::size_t end = i + 1;
@@ -46,15 +48,18 @@ std::string WithoutKeys(std::string message, std::string_view text) {
             ++after;
         if (after < text.size() && text[after] == ':') {
             const auto key = nlohmann::json::parse(text.substr(i, end + 1 - i), nullptr, false);
+            // A key that does not even decode is shown as nothing the parser could read: fine.
             if (key.is_string()) {
-                std::string token;
-                for (char c : key.get<std::string>()) token += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-                for (std::size_t at; !token.empty() && (at = message.find(token)) != std::string::npos;) message.erase(at, token.size());
+                const std::string name = key.get<std::string>();
+                if (name.find_first_of("~/") != std::string::npos) return false;
+                for (const std::string& piece : pieces)
+                    if (name.find(piece) != std::string::npos) return false;
+                if (name.find("last read") != std::string::npos) return false;
             }
         }
         i = end;
     }
-    return message;
+    return true;
 }
 
 }  // namespace
@@ -73,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view message = error.what();
         QuorvaneFuzz::Check(message.rfind("settings.json: ", 0) == 0, "a refusal names the file", message);
         static const std::vector<std::string> pieces = SecretPieces();
-        const std::string shown = WithoutKeys(std::string(message), text);
+        if (!KeysAreClean(text, pieces)) return 0;
         for (const std::string& piece : pieces)
-            QuorvaneFuzz::Check(shown.find(piece) == std::string::npos, "a refusal never shows an account value",
+            QuorvaneFuzz::Check(message.find(piece) == std::string_view::npos, "a refusal never shows an account value",
                                 message);
-        QuorvaneFuzz::Check(shown.find("last read") == std::string::npos, "a syntax error never quotes the file",
+        QuorvaneFuzz::Check(message.find("last read") == std::string_view::npos, "a syntax error never quotes the file",
                             message);
     }
     return 0;

@@ -14,6 +14,7 @@ namespace Engine {
 
 class Canvas;
 class GameObject;
+class LayoutController;
 
 /// The scene's user interface: its canvases, laid out and turned into one draw list every frame
 /// just before the frame is drawn (the frame loop's PreRender, after LateUpdate), so everything
@@ -23,6 +24,11 @@ public:
     explicit UiSystem(Scene& scene);
 
     void PreRender() override;
+    /// Whether PreRender lays the canvases out and makes the draw list every frame (the default).
+    /// A headless tool that draws nothing switches it off and calls `Layout` itself before it
+    /// hit-tests.
+    void SetDrawing(bool value) { drawing = value; }
+    bool Drawing() const { return drawing; }
 
     /// Lays out every canvas (layout groups and fitters) without drawing: what hit tests in the
     /// middle of a frame can call after building a screen.
@@ -35,18 +41,27 @@ public:
     /// Called by Canvas::OnEnable / OnDisable.
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
+    /// Called by the layout groups and fitters when enabled and disabled.
+    void AddLayout(Component& component, LayoutController& controller);
+    void RemoveLayout(Component& component);
 
 private:
+    struct LayoutEntry {
+        Component* Owner;
+        LayoutController* Controller;
+        int Depth;
+    };
     void Order();
-    void LayoutTree(GameObject& object);
     void Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
               const glm::vec4& clip, float scaleFactor);
 
     Scene& scene;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> ordered;
+    std::vector<LayoutEntry> layouts;
     UiDrawList list;
     UiGeometry geometry;
+    bool drawing = true;
 };
 
 } // namespace Engine

@@ -12,10 +12,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenSprites.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/Joystick.h"
 #include "game/core/JoystickDebugBand.h"
 #include "engine/ui/Canvas.h"
@@ -24,9 +26,13 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
+#include "game/ui/SafeAreaFitter.h"
+#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/common/ScreenController.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
+#include "game/ui/StoreSection.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
 #include "game/ui/SaveNotice.h"
 #include "game/content/MainScene.h"
@@ -114,6 +120,12 @@ void BuildMenuScreen(Engine::GameObject& root) {
     auto& play = playArea.GetGameObject().AddComponent<Engine::Button>();
     play.TintTarget = false;
     menu.playButton = &play;
+    // The store overlay above the play button, under the counter, settings and missions, which
+    // stay in reach while it is open.
+    menu.storeView = &BuildStoreView(root);
+    auto& swipes = root.AddComponent<Engine::SwipeDetector>();
+    swipes.SetEnabled(false);
+    menu.swipeDetector = &swipes;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
 
@@ -166,13 +178,18 @@ void BuildMenuScreen(Engine::GameObject& root) {
     }
 
     // The store and the daily missions on the left, the booster offers on the right.
-    menu.storeButton = ScreenKit::MakeIconButton(safe, "storeButton", "StoreIcon", Palette::Purple, Palette::PurpleBase,
-                                                 {0.0f, 0.6f}, {40.0f, 100.0f}, 156.0f).Button;
-    menu.dailyMissionsButton = ScreenKit::MakeIconButton(safe, "dailyMissionsButton", "MissionsIcon", Palette::Blue,
-                                                         Palette::BlueBase, {0.0f, 0.6f}, {40.0f, -100.0f}, 156.0f).Button;
+    // High enough that the missions button clears the open store's tabs below it.
+    Engine::RectTransform& left = UiBuilder::Child(safe, "LeftColumn");
+    UiBuilder::Place(left, {0.0f, 0.66f}, {40.0f, 0.0f}, {180.0f, 400.0f});
+    left.SetPivot({0.0f, 0.5f});
+    menu.storeButton = ScreenKit::MakeIconButton(left.GetGameObject(), "storeButton", "StoreIcon", Palette::Purple,
+                                                 Palette::PurpleBase, {0.5f, 1.0f}, {0.0f, -10.0f}, 156.0f).Button;
+    menu.dailyMissionsButton = ScreenKit::MakeIconButton(left.GetGameObject(), "dailyMissionsButton", "MissionsIcon",
+                                                         Palette::Blue, Palette::BlueBase, {0.5f, 1.0f}, {0.0f, -210.0f},
+                                                         156.0f).Button;
     Engine::RectTransform& boosters = UiBuilder::Child(safe, "boostersParent");
-    UiBuilder::Place(boosters, {1.0f, 0.6f}, {-40.0f, 180.0f}, {180.0f, 400.0f});
-    boosters.SetPivot({1.0f, 1.0f});
+    UiBuilder::Place(boosters, {1.0f, 0.66f}, {-40.0f, 0.0f}, {180.0f, 400.0f});
+    boosters.SetPivot({1.0f, 0.5f});
     menu.boostersParent = &boosters;
     menu.glovesButton = &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f});
     menu.rocketButton = &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f});
@@ -226,16 +243,24 @@ void BuildTutorialScreen(Engine::GameObject& root) {
     tutorial.closeAreaButton = &close;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
+    // Wide, the words go higher and the button lower, so that the finger has room between them.
+    auto& layout = safe.AddComponent<UI::OrientationLayout>();
     Engine::Text& description = ScreenKit::Caption(safe, "description", "", 80.0f);
-    UiBuilder::Place(description, {0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f});
+    layout.Add(*description.GetGameObject().GetComponent<Engine::RectTransform>(),
+               UI::RectPlacement::At({0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f}),
+               UI::RectPlacement::At({0.5f, 0.83f}, {0.0f, 0.0f}, {1400.0f, 200.0f}));
     tutorial.description = &description;
 
+    const auto animationPlace = [&](Engine::RectTransform& rect) {
+        layout.Add(rect, UI::RectPlacement::At({0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f}),
+                   UI::RectPlacement::At({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 400.0f}));
+    };
     Engine::RectTransform& move = UiBuilder::Child(safe, "moveAnimation");
-    UiBuilder::Place(move, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(move);
     SwipeAnimation(move.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f);
     tutorial.moveAnimation = &move.GetGameObject();
     Engine::RectTransform& jump = UiBuilder::Child(safe, "jumpAnimation");
-    UiBuilder::Place(jump, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(jump);
     TapAnimation(jump.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 220.0f);
     tutorial.jumpAnimation = &jump.GetGameObject();
 
@@ -245,7 +270,9 @@ void BuildTutorialScreen(Engine::GameObject& root) {
                                                          Palette::GreenBase, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
     tutorial.nextStepButton = next.Button;
     Engine::RectTransform& action = UiBuilder::Child(safe, "actionTextArea");
-    UiBuilder::Place(action, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
+    for (Engine::RectTransform* rect : {next.Button->GetRectTransform(), &action})
+        layout.Add(*rect, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f}),
+                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 150.0f}));
     Engine::Text& actionText = ScreenKit::Caption(action.GetGameObject(), "actionText", "", 76.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     tutorial.actionText = &actionText;
     Loop(action.GetGameObject(), Breathe(1.2f, 0.05f));
@@ -279,6 +306,20 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     BuildSessionScreens(controller);
     BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
+
+    // Over the screens and the popups alike: a notice while the profile cannot be saved.
+    Engine::RectTransform& top = UiBuilder::Fill(root, "SaveNotice");
+    top.GetGameObject().AddComponent<UI::SafeAreaFitter>();
+    auto& watcher = top.GetGameObject().AddComponent<UI::SaveFailureNotice>();
+    Engine::Image& strip = UiBuilder::Picture(top.GetGameObject(), "Strip", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Place(strip, {0.5f, 1.0f}, {0.0f, -190.0f}, {820.0f, 76.0f});
+    strip.SetBorderScale(38.0f / UiPillBorder);
+    strip.SetColor(Color::FromHex(0xe53935));
+    strip.SetRaycastTarget(false);
+    ScreenKit::Caption(strip.GetGameObject(), "Text", UI::SaveFailureNotice::CannotSaveText, 36.0f,
+                       glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
+    watcher.notice = &strip.GetGameObject();
+    strip.GetGameObject().SetActive(false);
     return controller;
 }
 

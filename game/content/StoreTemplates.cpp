@@ -19,8 +19,10 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/StoreSprites.h"
 #include "game/content/TrailTemplates.h"
+#include "game/ui/CellTurntable.h"
 #include "game/ui/ShopSkinCell.h"
 #include "game/ui/ShopTrailCell.h"
+#include "game/ui/StoreFrame.h"
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/SwipeView.h"
@@ -38,22 +40,23 @@ using Engine::UiBuilder;
 Color Hex(std::uint32_t rgb) { return Color::FromHex(rgb); }
 
 // The layout, in canvas units of a 1080 x 1920 portrait reference, from the screen's bottom edge.
-constexpr float BannerRoom = 120.0f;   // the ad banner's strip under everything
-constexpr float ButtonsBottom = BannerRoom + 24.0f;
-constexpr float ButtonHeight = 150.0f;
+constexpr float BannerRoom = 164.0f;  // the ad banner's strip under everything
+constexpr float ButtonsBottom = BannerRoom + 22.0f;
+constexpr float ButtonHeight = 140.0f;
 constexpr float ButtonWidth = 312.0f;
 constexpr float ButtonSpacing = 340.0f;
-constexpr float DotsY = ButtonsBottom + ButtonHeight + 40.0f;
+constexpr float DotsY = ButtonsBottom + ButtonHeight + 36.0f;
 constexpr float DotSize = 26.0f;
 constexpr float DotSpacing = 48.0f;
-constexpr float GridBottom = DotsY + 34.0f;
-constexpr float CellSize = 232.0f;
-constexpr float CellPitchX = 268.0f;
-constexpr float CellPitchY = 260.0f;
-constexpr float GridHeight = CellPitchY + CellSize + 40.0f;
-constexpr float PanelTop = GridBottom + GridHeight + 18.0f;
+constexpr float GridBottom = DotsY + 32.0f;
+constexpr float CellSize = 224.0f;
+constexpr float CellPitchX = 262.0f;
+constexpr float CellPitchY = 248.0f;
+constexpr float GridHeight = CellPitchY + CellSize + 30.0f;
+constexpr float PanelTop = GridBottom + GridHeight + 14.0f;
 constexpr float TabY = PanelTop - 6.0f;
 constexpr float CloseSize = 112.0f;
+constexpr float PanelWidth = 1240.0f;
 
 const Color PanelColor = Color::FromHex(0x1c2244).WithAlpha(0.92f);
 const Color CardColor = Color::FromHex(0xf1f3ff);
@@ -166,6 +169,8 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     Engine::GameObject& holder = cellObject.GetScene().CreateObject("Skin holder", &view.GetTransform());
     holder.SetLayer(Engine::Layers::UI);
     holder.GetTransform().SetLocalRotation(Engine::Rotation::Euler(0.0f, 145.0f, 0.0f));
+    auto& turntable = holder.AddComponent<UI::CellTurntable>();
+    turntable.SetEnabled(false);
     Image& lock = LockPicture(cellObject);
 
     auto& cell = cellObject.AddComponent<UI::ShopSkinCell>();
@@ -173,6 +178,7 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     cell.button = parts.button;
     cell.lockedImage = &lock.GetGameObject();
     cell.skinHolder = &holder.GetTransform();
+    cell.turntable = &turntable;
     cells.emplace_back(&cell);
 }
 
@@ -231,7 +237,7 @@ UI::SwipeView& SectionContent(Engine::GameObject& parent, const std::string& nam
 
 Engine::Button& Tab(Engine::GameObject& parent, std::string name, std::string_view text, float x, const Color& color,
                     const glm::vec2& size) {
-    Engine::Button& tab = RaisedButton(parent, std::move(name), color, {0.0f, 0.0f}, {0.5f, 0.0f}, {x, TabY}, size);
+    Engine::Button& tab = RaisedButton(parent, std::move(name), color, {0.5f, 0.0f}, {0.5f, 0.0f}, {x, TabY}, size);
     Caption(tab.GetGameObject(), "Label", text, 44.0f);
     return tab;
 }
@@ -244,37 +250,44 @@ void BuildStore(Engine::GameObject& root) {
     Engine::GameObject& skinsSectionObject = scene.CreateObject("Skins section", &root.GetTransform());
     Engine::GameObject& trailsSectionObject = scene.CreateObject("Trails section", &root.GetTransform());
 
+    // Everything that shows sits in a frame that shrinks the layout on a screen too low for it.
+    RectTransform& frame = UiBuilder::Fill(root, "Store frame");
+    auto& fit = frame.GetGameObject().AddComponent<UI::StoreFrame>();
+    fit.DesignHeight = TabY + 130.0f;
+
     // The controls: the panel behind the grid, the tabs, the close button and the buy buttons.
-    RectTransform& controls = UiBuilder::Fill(root, "Store controls");
+    RectTransform& controls = UiBuilder::Fill(frame.GetGameObject(), "Store controls");
     Image& panel = UiBuilder::Picture(controls.GetGameObject(), "Store panel", "StoreRounded", RoundedBorder);
     panel.SetColor(PanelColor);
     panel.SetBorderScale(1.6f);
-    Band(UiBuilder::RectOf(panel.GetGameObject()), -60.0f, PanelTop + 60.0f);
+    // Wider than a portrait screen, so its sides are off screen there; a card on a wide screen.
+    UiBuilder::Place(panel, {0.5f, 0.0f}, {0.0f, -60.0f}, {PanelWidth, PanelTop + 60.0f});
 
-    Engine::Button& skinsTab = Tab(controls.GetGameObject(), "Skins tab", "SKINS", 170.0f, TabActive, {220.0f, 110.0f});
+    Engine::Button& skinsTab =
+        Tab(controls.GetGameObject(), "openSkinsSection", "SKINS", -370.0f, TabActive, {220.0f, 110.0f});
     Engine::Button& trailsTab =
-        Tab(controls.GetGameObject(), "Trails tab", "TRAILS", 410.0f, TabInactive, {180.0f, 90.0f});
+        Tab(controls.GetGameObject(), "openTrailsSection", "TRAILS", -130.0f, TabInactive, {180.0f, 90.0f});
 
-    Engine::Button& close = RaisedButton(controls.GetGameObject(), "Close store button", Hex(0xff5a5f), {1.0f, 0.0f},
-                                         {1.0f, 0.0f}, {-40.0f, TabY}, {CloseSize, CloseSize});
+    Engine::Button& close = RaisedButton(controls.GetGameObject(), "closeStoreButton", Hex(0xff5a5f), {0.5f, 0.0f},
+                                         {1.0f, 0.0f}, {500.0f, TabY}, {CloseSize, CloseSize});
     Image& cross = UiBuilder::Picture(close.GetGameObject(), "Cross", "StoreClose");
     cross.SetRaycastTarget(false);
     UiBuilder::Place(cross, {0.5f, 0.5f}, {0.0f, 6.0f}, {60.0f, 60.0f});
 
-    Engine::Button& video = RaisedButton(controls.GetGameObject(), "Coin video button", Hex(0x2fbf62), {0.5f, 0.0f},
+    Engine::Button& video = RaisedButton(controls.GetGameObject(), "adButton", Hex(0x2fbf62), {0.5f, 0.0f},
                                          {0.5f, 0.0f}, {-ButtonSpacing, ButtonsBottom}, {ButtonWidth, ButtonHeight});
     Text& prize = IconAndText(video.GetGameObject(), "StoreVideo", "+", true);
-    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "Random unlock button", Hex(0x2f86ff),
+    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "openSkinButton", Hex(0x2f86ff),
                                             {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, ButtonsBottom},
                                             {ButtonWidth, ButtonHeight});
     Text& ordinaryPrice = IconAndText(ordinary.GetGameObject(), "StoreDice", "", true);
-    Engine::Button& special = RaisedButton(controls.GetGameObject(), "Special unlock button", Hex(0xff4d7a),
+    Engine::Button& special = RaisedButton(controls.GetGameObject(), "specialOfferButton", Hex(0xff4d7a),
                                            {0.5f, 0.0f}, {0.5f, 0.0f}, {ButtonSpacing, ButtonsBottom},
                                            {ButtonWidth, ButtonHeight});
     Text& specialPrice = IconAndText(special.GetGameObject(), "StoreGift", "", true);
 
     // The sections' grids, over the panel.
-    RectTransform& content = UiBuilder::Fill(root, "Store content");
+    RectTransform& content = UiBuilder::Fill(frame.GetGameObject(), "Store content");
     UI::SwipeView& skinsGrid =
         SectionContent(content.GetGameObject(), "Skins", static_cast<int>(SkinNames().size()), true);
     UI::SwipeView& trailsGrid =

@@ -1,6 +1,4 @@
 #include "game/sdk/CloudAnalyticsSdk.h"
-#include "game/sdk/BoundedHistory.h"
-#include "engine/tasks/Scheduler.h"
 
 #include <chrono>
 #include <fstream>
@@ -10,13 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/UserPaths.h"
+#include "engine/tasks/Scheduler.h"
+#include "game/sdk/BoundedHistory.h"
 
 namespace Quorvane::Sdk {
 
 CloudAnalyticsSdk& CloudAnalyticsSdk::Instance() {
-    // The main-thread queue first, so that it is destroyed after this: a check still running at
-    // exit answers into the queue, and this one's destructor waits for it. The other way round
-    // the answer went into a queue already freed, and the process crashed on its way out.
+    // A check still running at exit ends by posting to the main scheduler, which this instance's
+    // destructor waits for: the scheduler is made first so that it is destroyed after it.
     Engine::Scheduler::Main();
     static CloudAnalyticsSdk sdk;
     return sdk;

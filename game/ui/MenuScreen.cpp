@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/LevelInfo.h"
@@ -15,6 +16,8 @@
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
 #include "game/core/SoundManager.h"
+#include "game/ui/StoreSection.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
 
 namespace Quorvane::UI {
@@ -69,7 +72,6 @@ void MenuScreen::Unsubscribe() {
 void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig& gameConfig,
                        Core::MoveAroundCamera& storeCamera, const Configuration::LevelInfo& currentBlockInfo,
                        const Configuration::LevelInfo& nextBlockInfo) {
-    (void)storeCamera;  // the store overlay frames the car with it
     // A second Setup on the same visit must not leave the first one's subscriptions behind.
     Unsubscribe();
     meta = &sessionMeta;
@@ -79,6 +81,8 @@ void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig
         coins->Setup(gameConfig);
         coins->SetCoinsAmount(player.SoftMoney());
     }
+    if (StoreView* store = storeView.Get())
+        store->Setup(sessionMeta, gameConfig, storeCamera, onStoreOpen, swipeDetector.Get());
     softMoneyToken = player.OnSoftMoneyChanged.Subscribe([this](std::int32_t value) { PlayerOnSoftMoneyChanged(value); });
     if (player.IsNeedsToShowRateUs) Engine::Log::Info("The rating prompt is due, but it is not in this build yet");
     UpdateGlovesButtonVisibility();
@@ -113,6 +117,7 @@ void MenuScreen::PlayerOnSoftMoneyChanged(std::int32_t value) {
         coins->Recount(value);
         coins->Bounce();
     }
+    if (StoreView* store = storeView.Get()) store->CheckStoreButtons();
 }
 
 void MenuScreen::UpdateGlovesButtonVisibility() {
@@ -128,9 +133,13 @@ void MenuScreen::OnStoreOpen(bool value) {
     SetActive(ObjectOf(storeButton), !value);
     SetActive(levelsPanel.Get(), !value);
     SetActive(ObjectOf(boostersParent), !value);
+    if (Engine::SwipeDetector* swipes = swipeDetector.Get()) swipes->SetEnabled(value);
 }
 
-bool MenuScreen::IsStoreOpen() const { return false; }
+bool MenuScreen::IsStoreOpen() const {
+    const StoreView* store = storeView.Get();
+    return store && store->IsStoreOpen();
+}
 
 void MenuScreen::PlayButtonOnClick() {
     if (!IsStoreOpen() && meta) {
@@ -141,8 +150,12 @@ void MenuScreen::PlayButtonOnClick() {
 }
 
 void MenuScreen::OpenStore() {
+    if (StoreView* store = storeView.Get()) {
+        store->OpenStore();  // with its own click
+        return;
+    }
     PlayClick();
-    Engine::Log::Info("The store is not in this build yet");
+    Engine::Log::Info("The store is not in this build");
 }
 
 void MenuScreen::GetBoosterButtonOnClick() {

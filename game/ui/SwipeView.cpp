@@ -100,10 +100,13 @@ Engine::Routine SwipeView::SelectShopPage(int pageIndex, bool mute) {
 }
 
 float SwipeView::PageWidth() const {
+    // The strip's frame spans the screen: one page is its width, which is the screen's width in
+    // canvas units unless the store's frame is drawn smaller on a low screen.
     const Engine::RectTransform* strip = shopSectionRoot.Get();
-    const Engine::Canvas* canvas = strip ? strip->GetCanvas() : nullptr;
-    if (!canvas) return 0.0f;
-    return canvas->ScreenSize().x / canvas->ScaleFactor();
+    if (!strip) return 0.0f;
+    if (const Engine::RectTransform* view = strip->ParentRect()) return view->Size().x;
+    const Engine::Canvas* canvas = strip->GetCanvas();
+    return canvas ? canvas->ScreenSize().x / canvas->ScaleFactor() : 0.0f;
 }
 
 void SwipeView::LayOutPages() {

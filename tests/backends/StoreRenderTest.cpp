@@ -12,6 +12,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/RgbaImage.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -71,10 +72,16 @@ std::filesystem::path SourceRoot() {
                          : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-class StoreRenderTest : public ::testing::Test {
+struct WindowCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+class StoreRenderTest : public ::testing::TestWithParam<WindowCase> {
 protected:
-    static constexpr int Width = 540;
-    static constexpr int Height = 960;
+    const int Width = GetParam().width;
+    const int Height = GetParam().height;
 
     void SetUp() override {
         std::random_device entropy;
@@ -110,7 +117,7 @@ protected:
     std::unique_ptr<SdlPlatform> platform;
 };
 
-TEST_F(StoreRenderTest, SkinCellsShowTheirCarModelsAndLockedCellsTheirLock) {
+TEST_P(StoreRenderTest, SkinCellsShowTheirCarModelsAndLockedCellsTheirLock) {
     StoreOnlyScreens* screens = nullptr;
     Application::RegisterScene("StoreRender", [&](Scene& scene) {
         Content::MainSceneSettings settings;
@@ -132,7 +139,7 @@ TEST_F(StoreRenderTest, SkinCellsShowTheirCarModelsAndLockedCellsTheirLock) {
     app->RunFrame();
     const RgbaImage& frame = platform->CapturedFrame();
     ASSERT_FALSE(frame.Empty());
-    if (const char* out = std::getenv("QUORVANE_STORE_PICTURE")) frame.SavePng(out);
+    if (const char* out = std::getenv("QUORVANE_STORE_PICTURE")) frame.SavePng(std::string(out) + GetParam().name + ".png");
 
     UI::SwipeView& grid = *screens->store->carSkinSection->swipeView;
     const auto pixelAt = [&](UI::Cell& cell, glm::vec2 fraction) {
@@ -149,15 +156,22 @@ TEST_F(StoreRenderTest, SkinCellsShowTheirCarModelsAndLockedCellsTheirLock) {
     };
     EXPECT_GT(distance(car, card), 0.3f) << "the first owned skin's car is drawn in its cell";
     EXPECT_GT(distance(lock, card), 0.15f) << "the second cell shows its lock";
+    // The layout leaves the upper part of the screen to the car, whatever the window's shape.
+    const auto panelTop = screens->store->openSkinsSection->GetRectTransform()->ScreenBounds();
+    EXPECT_LT(panelTop.YMax(), static_cast<float>(Height) * 0.72f);
 
     if (const char* out = std::getenv("QUORVANE_STORE_TRAILS_PICTURE")) {
         screens->store->OpenTrailsSection();
         app->RunFrames(60);
         platform->CaptureNextFrame();
         app->RunFrame();
-        platform->CapturedFrame().SavePng(out);
+        platform->CapturedFrame().SavePng(std::string(out) + GetParam().name + ".png");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, StoreRenderTest,
+                         ::testing::Values(WindowCase{"Portrait", 540, 960}, WindowCase{"Landscape", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Quorvane

@@ -45,7 +45,7 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
               glm::distance(far, game->PlayerTransform()->Position()));
 
     // Trails, then close: the camera goes back and the next opening starts with the skins.
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     EXPECT_EQ(storeView->ActiveSection(), storeView->trailsSection.Get());
     EXPECT_TRUE(TrailsGrid().GetGameObject().ActiveInHierarchy());
@@ -70,11 +70,11 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
 TEST_F(StoreScreenTest, ACloseTapDuringTheTrailPreviewIsIgnored) {
     Build([](Model::Player& p) { p.OpenTrails = {"TrailDefault", "TrailFire"}; });
     OpenStore();
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     Tap(CellButton(TrailsGrid(), 1));
     ASSERT_TRUE(game->PlayerCar()->IsSteering());
-    Tap(ButtonNamed("Close store button"));
+    Tap(ButtonNamed("closeStoreButton"));
     EXPECT_TRUE(storeView->IsStoreOpen());
     EXPECT_FALSE(storeCamera->MovingAway());
     ASSERT_TRUE(app->RunUntil([this] { return !game->PlayerCar()->IsSteering(); }, 1200));

@@ -60,7 +60,7 @@ protected:
     void OpenSection() {
         OpenStore();
         if (GetParam().trails) {
-            Tap(ButtonNamed("Trails tab"));
+            Tap(ButtonNamed("openTrailsSection"));
             Settle();
         }
     }
@@ -85,7 +85,7 @@ TEST_P(StorePackTest, BuyingTheLastMissingItemHidesThePacksButtonOnly) {
     EXPECT_TRUE(OtherButton().Interactable());
 
     // The other section has its own packs: there the button shows again.
-    Tap(ButtonNamed(c.trails ? "Skins tab" : "Trails tab"));
+    Tap(ButtonNamed(c.trails ? "openSkinsSection" : "openTrailsSection"));
     Settle();
     EXPECT_TRUE(Shown(BuyButton()));
 }
@@ -222,7 +222,7 @@ TEST_F(StoreScreenTest, TappingACellEquipsItsItemAndALockedCellChangesNothing) {
     EXPECT_EQ(profile->Skin, "SkinTaxi");
     EXPECT_EQ(Highlighted(SkinsGrid()), std::vector<int>{2});
 
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     EXPECT_EQ(Highlighted(TrailsGrid()), std::vector<int>{0}) << "a new profile's trail is the default one";
     Tap(CellButton(TrailsGrid(), 1));
@@ -235,7 +235,7 @@ TEST_F(StoreScreenTest, TheProfileAfterAPurchaseReadsBackInTheStoredForm) {
     Build([](Model::Player& p) { p.SetSoftMoney(2345); });
     OpenStore();
     Tap(SpecialButton());
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     Tap(OrdinaryButton());
 
