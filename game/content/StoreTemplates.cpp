@@ -19,6 +19,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/StoreSprites.h"
 #include "game/content/TrailTemplates.h"
+#include "game/ui/CellTurntable.h"
 #include "game/ui/ShopSkinCell.h"
 #include "game/ui/ShopTrailCell.h"
 #include "game/ui/StoreFrame.h"
@@ -168,6 +169,8 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     Engine::GameObject& holder = cellObject.GetScene().CreateObject("Skin holder", &view.GetTransform());
     holder.SetLayer(Engine::Layers::UI);
     holder.GetTransform().SetLocalRotation(Engine::Rotation::Euler(0.0f, 145.0f, 0.0f));
+    auto& turntable = holder.AddComponent<UI::CellTurntable>();
+    turntable.SetEnabled(false);
     Image& lock = LockPicture(cellObject);
 
     auto& cell = cellObject.AddComponent<UI::ShopSkinCell>();
@@ -175,6 +178,7 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     cell.button = parts.button;
     cell.lockedImage = &lock.GetGameObject();
     cell.skinHolder = &holder.GetTransform();
+    cell.turntable = &turntable;
     cells.emplace_back(&cell);
 }
 
