@@ -18,6 +18,7 @@
 #include "game/services/ServicesTestSupport.h"
 #include "game/store/StoreFixture.h"
 #include "game/ui/Cell.h"
+#include "game/ui/ShopSkinCell.h"
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/SwipeView.h"
@@ -45,6 +46,8 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
               glm::distance(far, game->PlayerTransform()->Position()));
 
     // Trails, then close: the camera goes back and the next opening starts with the skins.
+    const Engine::GameObject* firstModel = SkinCell(0).CarModel();
+    ASSERT_NE(firstModel, nullptr);
     Tap(ButtonNamed("openTrailsSection"));
     Settle();
     EXPECT_EQ(storeView->ActiveSection(), storeView->trailsSection.Get());
@@ -65,6 +68,7 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
     const glm::vec2 tab = storeView->openSkinsSection->GetRectTransform()->Size();
     EXPECT_NEAR(tab.x, config->ActiveSize().x, 0.5f);
     EXPECT_NEAR(storeView->openTrailsSection->GetRectTransform()->Size().x, config->InactiveSize().x, 0.5f);
+    EXPECT_EQ(SkinCell(0).CarModel(), firstModel) << "a filled cell keeps its first model";
 }
 
 TEST_F(StoreScreenTest, ACloseTapDuringTheTrailPreviewIsIgnored) {
