@@ -25,6 +25,10 @@
 #include "app/InputScript.h"
 #include "app/MainScene.h"
 #include "app/ReplayRunner.h"
+#include "app/TuningReloader.h"
+#if defined(QUORVANE_DEV_TOOLS)
+#include "app/devtools/DevOverlay.h"
+#endif
 #include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -48,6 +52,8 @@
 #include "game/configuration/AssetValue.h"
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
+#include "game/common/TilePaletteSetting.h"
+#include "game/content/TilePalettes.h"
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/replay/ReplayWorld.h"
@@ -84,6 +90,8 @@ struct Options {
     bool uiBench = false;
     std::optional<std::string> replay;
     bool verify = false;
+    std::optional<std::string> palette;
+    bool devOverlay = false;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
@@ -165,6 +173,17 @@ std::function<void(const std::filesystem::path&)> ReplayWatcher(const std::files
             waitpid(child, &status, 0);
         }).detach();
     };
+}
+
+/// The running tuning, for the developer build's overlay.
+struct LiveTuning {
+    Configuration::GameConfig* Config = nullptr;
+    std::filesystem::path File;
+    std::string Overrides;
+};
+LiveTuning& Live() {
+    static LiveTuning live;
+    return live;
 }
 
 /// The clock readings of the application's first frames: the replays of the session's matches
@@ -262,6 +281,16 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         return 2;
     }
     platform->Attach(app);
+#if defined(QUORVANE_DEV_TOOLS)
+    // F1: the frame's and the physics' figures, and the tuning asset edited and reloaded live.
+    std::optional<TuningReloader> tuning;
+    std::optional<DevOverlay> overlay;
+    if (Live().Config && (!capture || options.devOverlay)) {
+        tuning.emplace(Live().File, *Live().Config, Live().Overrides);
+        overlay.emplace(*platform, app, *tuning);
+        overlay->SetOpen(options.devOverlay);
+    }
+#endif
     // Ads show on screen as house ads; the autopilot's demo and pictures close them with a tap.
     Sdk::AdMediationSdk::Instance().SetDisplay(std::make_shared<Sdk::HouseAdDisplay>(options.autopilot));
 
@@ -391,8 +420,15 @@ int RunQuorvane(int argc, char** argv) {
                    "Play this replay file again in the window (every match is kept in the data folder's "
                    "replays/, the simulator writes them with --record)");
     cli.add_flag("--verify", options.verify,
-                 "With --replay: play it headless and check every state hash against the recording; exit 3 "
+                 "With --replay: play it headless and check every state hash against the recording; exit 4 "
                  "at the first physics step that differs, naming it");
+#if defined(QUORVANE_DEV_TOOLS)
+    cli.add_flag("--dev-overlay", options.devOverlay, "Open the developer overlay (F1) at start");
+#endif
+    cli.add_option("--palette", options.palette,
+                   "The floor tiles' colours, kept for the next launches: default, red-green (for red-green colour "
+                   "blindness) or high-contrast")
+        ->check(CLI::IsMember({"default", "red-green", "high-contrast"}));
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
@@ -467,6 +503,7 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
+        if (options.palette) Content::ApplyTilePalette(*Content::ParseTilePalette(*options.palette));
         if (options.replay) {
             ReplayRunOptions replay;
             replay.File = *options.replay;
@@ -484,8 +521,10 @@ int RunQuorvane(int argc, char** argv) {
             return RunReplay(replay);
         }
         const std::string overrides = ConfigOverrides(options.bots);
-        const Configuration::GameConfig config =
+        // Not const: a developer build's overlay tunes it live.
+        Configuration::GameConfig config =
             Replay::LoadConfig(assets / Configuration::GameConfigLoader::FileName, overrides);
+        Live() = {&config, assets / Configuration::GameConfigLoader::FileName, overrides};
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 
@@ -495,6 +534,11 @@ int RunQuorvane(int argc, char** argv) {
         } catch (const std::exception& e) {
             return unwritable(e);
         }
+        // The tiles' palette: the command line's choice is kept, as the settings popup keeps it.
+        if (options.palette)
+            Common::TilePaletteSetting::Choose(*store, *Content::ParseTilePalette(*options.palette));
+        else
+            Content::ApplyTilePalette(Common::TilePaletteSetting::Load(*store));
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
         // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a

@@ -98,7 +98,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
     congrats.SetMinFontSize(48.0f);
     columns.Add(*congrats.GetGameObject().GetComponent<Engine::RectTransform>(),
                 {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -180.0f}, {960.0f, 430.0f}},
-                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -150.0f}, {860.0f, 420.0f}});
+                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -195.0f}, {860.0f, 355.0f}});
     screen.congratsText = &congrats;
 
     Engine::RectTransform& table = UiBuilder::Child(safe, "racersTable");
@@ -113,7 +113,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
 
     Engine::RectTransform& buttons = UiBuilder::Child(safe, "Buttons");
     columns.Add(buttons, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 190.0f}, {900.0f, 360.0f}},
-                {{0.27f, 0.0f}, {0.27f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {860.0f, 360.0f}});
+                {{0.27f, 0.0f}, {0.27f, 0.0f}, {0.5f, 0.0f}, {0.0f, 165.0f}, {860.0f, 360.0f}});
     Engine::GameObject& area = buttons.GetGameObject();
 
     // The video offer: a big orange button with the video glyph and the coins it adds.

@@ -239,16 +239,24 @@ void BuildTutorialScreen(Engine::GameObject& root) {
     tutorial.closeAreaButton = &close;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
+    // Wide, the words go higher and the button lower, so that the finger has room between them.
+    auto& layout = safe.AddComponent<UI::OrientationLayout>();
     Engine::Text& description = ScreenKit::Caption(safe, "description", "", 80.0f);
-    UiBuilder::Place(description, {0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f});
+    layout.Add(*description.GetGameObject().GetComponent<Engine::RectTransform>(),
+               UI::RectPlacement::At({0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f}),
+               UI::RectPlacement::At({0.5f, 0.83f}, {0.0f, 0.0f}, {1400.0f, 200.0f}));
     tutorial.description = &description;
 
+    const auto animationPlace = [&](Engine::RectTransform& rect) {
+        layout.Add(rect, UI::RectPlacement::At({0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f}),
+                   UI::RectPlacement::At({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 400.0f}));
+    };
     Engine::RectTransform& move = UiBuilder::Child(safe, "moveAnimation");
-    UiBuilder::Place(move, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(move);
     SwipeAnimation(move.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f);
     tutorial.moveAnimation = &move.GetGameObject();
     Engine::RectTransform& jump = UiBuilder::Child(safe, "jumpAnimation");
-    UiBuilder::Place(jump, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(jump);
     TapAnimation(jump.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 220.0f);
     tutorial.jumpAnimation = &jump.GetGameObject();
 
@@ -258,7 +266,9 @@ void BuildTutorialScreen(Engine::GameObject& root) {
                                                          Palette::GreenBase, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
     tutorial.nextStepButton = next.Button;
     Engine::RectTransform& action = UiBuilder::Child(safe, "actionTextArea");
-    UiBuilder::Place(action, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
+    for (Engine::RectTransform* rect : {next.Button->GetRectTransform(), &action})
+        layout.Add(*rect, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f}),
+                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 150.0f}));
     Engine::Text& actionText = ScreenKit::Caption(action.GetGameObject(), "actionText", "", 76.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     tutorial.actionText = &actionText;
     Loop(action.GetGameObject(), Breathe(1.2f, 0.05f));

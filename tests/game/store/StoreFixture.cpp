@@ -119,7 +119,7 @@ void StoreScreenTest::OpenStore() {
 }
 
 void StoreScreenTest::CloseStore() {
-    Tap(ButtonNamed("Close store button"));
+    Tap(ButtonNamed("closeStoreButton"));
     ASSERT_TRUE(app->RunUntil([this] { return !storeCamera->MovingAway(); }, 600));
 }
 

@@ -70,9 +70,9 @@ protected:
     void Settle();
 
     Engine::Button& ButtonNamed(const std::string& name) const;
-    Engine::Button& OrdinaryButton() const { return ButtonNamed("Random unlock button"); }
-    Engine::Button& SpecialButton() const { return ButtonNamed("Special unlock button"); }
-    Engine::Button& VideoButton() const { return ButtonNamed("Coin video button"); }
+    Engine::Button& OrdinaryButton() const { return ButtonNamed("openSkinButton"); }
+    Engine::Button& SpecialButton() const { return ButtonNamed("specialOfferButton"); }
+    Engine::Button& VideoButton() const { return ButtonNamed("adButton"); }
     UI::SwipeView& SkinsGrid() const;
     UI::SwipeView& TrailsGrid() const;
     UI::ShopSkinCell& SkinCell(int index) const;

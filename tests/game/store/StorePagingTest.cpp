@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreScreenTest, ASecondSwipeDuringAPageChangeIsIgnoredAndSwipesPageTheActiveSectionOnly) {
     Build([this](Model::Player& p) { OwnSkins(p, *config, 1); });
     OpenStore();
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     ASSERT_EQ(TrailsGrid().shopPages.size(), 2u);
     Engine::Input::InjectKey(Engine::KeyCode::RightArrow, true);
