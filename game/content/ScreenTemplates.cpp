@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Pinger.h"
+#include "game/ui/FocusFrame.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
@@ -196,6 +197,16 @@ void BuildMenuScreen(Engine::GameObject& root) {
     Engine::RectTransform& hint = UiBuilder::Child(safe, "tapToPlayHintLabel");
     safe.AddComponent<UI::OrientationLayout>().Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
                                                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 200.0f}, {900.0f, 130.0f}));
+    // Focused by the keys, the play button shows a dark band behind its hint.
+    Engine::Image& ring = UiBuilder::Picture(hint.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Span(UiBuilder::RectOf(ring.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(20.0f, -10.0f, 20.0f, -10.0f));
+    ring.SetBorderScale(75.0f / UiPillBorder);
+    ring.SetColor(Palette::Sky.WithAlpha(0.5f));
+    ring.SetRaycastTarget(false);
+    auto& cue = hint.GetGameObject().AddComponent<UI::FocusFrame>();
+    cue.button = &play;
+    cue.frame = &ring.GetGameObject();
+    ring.GetGameObject().SetActive(false);
     Engine::Text& hintText = ScreenKit::Caption(hint.GetGameObject(), "Text", "TAP TO PLAY", 96.0f);
     hintText.SetRaycastTarget(false);
     Loop(hint.GetGameObject(), Breathe(1.4f, 0.06f));
