@@ -35,6 +35,10 @@
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
+#include "game/ui/SaveNotice.h"
+#include "game/content/MainScene.h"
+#include "game/core/Meta.h"
+#include "game/core/Player.h"
 
 namespace Quorvane::Content {
 
@@ -311,6 +315,7 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     auto& controller = area.GetGameObject().AddComponent<UI::Common::ScreenController>();
     controller.canvas = &canvas;
     BuildSessionScreens(controller);
+    BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
 
     // Over the screens and the popups alike: a notice while the profile cannot be saved.
@@ -327,6 +332,27 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     watcher.notice = &strip.GetGameObject();
     strip.GetGameObject().SetActive(false);
     return controller;
+}
+
+void BuildSaveNotice(Engine::GameObject& root, Engine::Scene& scene) {
+    Engine::RectTransform& area = ScreenKit::SafeArea(root);
+    area.GetGameObject().SetName("SaveNoticeArea");
+    auto& notice = area.GetGameObject().AddComponent<UI::SaveNotice>();
+    // Under the top row of every screen (the coins, the level), over the match.
+    const glm::vec2 size(820.0f, 96.0f);
+    Engine::RectTransform& rect = UiBuilder::Child(area.GetGameObject(), "SaveNotice");
+    UiBuilder::Place(rect, {0.5f, 1.0f}, {0.0f, -200.0f}, size);
+    Engine::Image& pill = UiBuilder::Picture(rect.GetGameObject(), "Back", "UiPill", glm::vec4(UiPillBorder));
+    pill.SetBorderScale((size.y - 8.0f) * 0.5f / UiPillBorder);
+    pill.SetColor(Engine::Color::FromHex(0xd6452f).WithAlpha(0.92f));
+    pill.SetRaycastTarget(false);
+    ScreenKit::Caption(pill.GetGameObject(), "Text", UI::SaveNotice::CannotSaveText, 40.0f, glm::vec4(24.0f, 0.0f, 24.0f, 0.0f));
+    pill.GetGameObject().SetActive(false);
+    notice.banner = &pill;
+    notice.profile = [&scene]() -> const Model::Player* {
+        const Core::Meta* meta = FindMeta(scene);
+        return meta && meta->IsSetUp() ? &meta->Profile() : nullptr;
+    };
 }
 
 void InstallNoInternetPopupOpener() {
