@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Pinger.h"
+#include "game/ui/FocusFrame.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
@@ -34,6 +35,10 @@
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
+#include "game/ui/SaveNotice.h"
+#include "game/content/MainScene.h"
+#include "game/core/Meta.h"
+#include "game/core/Player.h"
 
 namespace Quorvane::Content {
 
@@ -196,6 +201,16 @@ void BuildMenuScreen(Engine::GameObject& root) {
     Engine::RectTransform& hint = UiBuilder::Child(safe, "tapToPlayHintLabel");
     safe.AddComponent<UI::OrientationLayout>().Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
                                                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 200.0f}, {900.0f, 130.0f}));
+    // Focused by the keys, the play button shows a dark band behind its hint.
+    Engine::Image& ring = UiBuilder::Picture(hint.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Span(UiBuilder::RectOf(ring.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(20.0f, -10.0f, 20.0f, -10.0f));
+    ring.SetBorderScale(75.0f / UiPillBorder);
+    ring.SetColor(Palette::Sky.WithAlpha(0.5f));
+    ring.SetRaycastTarget(false);
+    auto& cue = hint.GetGameObject().AddComponent<UI::FocusFrame>();
+    cue.button = &play;
+    cue.frame = &ring.GetGameObject();
+    ring.GetGameObject().SetActive(false);
     Engine::Text& hintText = ScreenKit::Caption(hint.GetGameObject(), "Text", "TAP TO PLAY", 96.0f);
     hintText.SetRaycastTarget(false);
     Loop(hint.GetGameObject(), Breathe(1.4f, 0.06f));
@@ -300,6 +315,7 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     auto& controller = area.GetGameObject().AddComponent<UI::Common::ScreenController>();
     controller.canvas = &canvas;
     BuildSessionScreens(controller);
+    BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
 
     // Over the screens and the popups alike: a notice while the profile cannot be saved.
@@ -316,6 +332,27 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     watcher.notice = &strip.GetGameObject();
     strip.GetGameObject().SetActive(false);
     return controller;
+}
+
+void BuildSaveNotice(Engine::GameObject& root, Engine::Scene& scene) {
+    Engine::RectTransform& area = ScreenKit::SafeArea(root);
+    area.GetGameObject().SetName("SaveNoticeArea");
+    auto& notice = area.GetGameObject().AddComponent<UI::SaveNotice>();
+    // Under the top row of every screen (the coins, the level), over the match.
+    const glm::vec2 size(820.0f, 96.0f);
+    Engine::RectTransform& rect = UiBuilder::Child(area.GetGameObject(), "SaveNotice");
+    UiBuilder::Place(rect, {0.5f, 1.0f}, {0.0f, -200.0f}, size);
+    Engine::Image& pill = UiBuilder::Picture(rect.GetGameObject(), "Back", "UiPill", glm::vec4(UiPillBorder));
+    pill.SetBorderScale((size.y - 8.0f) * 0.5f / UiPillBorder);
+    pill.SetColor(Engine::Color::FromHex(0xd6452f).WithAlpha(0.92f));
+    pill.SetRaycastTarget(false);
+    ScreenKit::Caption(pill.GetGameObject(), "Text", UI::SaveNotice::CannotSaveText, 40.0f, glm::vec4(24.0f, 0.0f, 24.0f, 0.0f));
+    pill.GetGameObject().SetActive(false);
+    notice.banner = &pill;
+    notice.profile = [&scene]() -> const Model::Player* {
+        const Core::Meta* meta = FindMeta(scene);
+        return meta && meta->IsSetUp() ? &meta->Profile() : nullptr;
+    };
 }
 
 void InstallNoInternetPopupOpener() {
