@@ -229,9 +229,12 @@ void BuildGameScreen(Engine::GameObject& root) {
     auto& screen = root.AddComponent<UI::GameScreen>();
     screen.joystick = &joystick;
     screen.playerNamePrefab = Engine::TemplateLibrary::Find(PlayerNamePlateTemplate);
-    // The plates line up along the top, as many to a row as the width holds.
+    // The plates line up along the top, as many to a row as the width holds: two upright (so
+    // that four bots make a square block), all of them in one row in a wide window.
     Engine::RectTransform& names = UiBuilder::Child(root, "namesContainer");
-    UiBuilder::Span(names, {0.0f, 1.0f}, {1.0f, 1.0f}, glm::vec4(40.0f, -200.0f, 40.0f, 36.0f));
+    root.AddComponent<UI::OrientationLayout>().Add(
+        names, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -36.0f}, {640.0f, 260.0f}},
+        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1880.0f, 160.0f}});
     screen.namesContainerTransform = &names;
     ScreenKit::FlowPlates(names, {300.0f, 72.0f}, {14.0f, 14.0f});
 }
