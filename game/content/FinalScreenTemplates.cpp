@@ -92,17 +92,19 @@ void BuildFinalScreen(Engine::GameObject& root) {
 
     // Upright: the congratulation on top, the table under it, the buttons at the bottom. Wide:
     // the congratulation and the buttons on the left, the table on the right.
-    Engine::Text& congrats = ScreenKit::Caption(safe, "congratsText", "", 104.0f);
+    // A word a line, as the tuning asset's texts come: compact lines, so that the table below
+    // keeps the eye.
+    Engine::Text& congrats = ScreenKit::Caption(safe, "congratsText", "", 76.0f);
     congrats.SetColor(Palette::Gold);
-    congrats.SetLineSpacing(0.92f);
-    congrats.SetMinFontSize(48.0f);
+    congrats.SetLineSpacing(0.86f);
+    congrats.SetMinFontSize(44.0f);
     columns.Add(*congrats.GetGameObject().GetComponent<Engine::RectTransform>(),
-                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -180.0f}, {960.0f, 430.0f}},
+                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {960.0f, 300.0f}},
                 {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -195.0f}, {860.0f, 355.0f}});
     screen.congratsText = &congrats;
 
     Engine::RectTransform& table = UiBuilder::Child(safe, "racersTable");
-    columns.Add(table, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -640.0f}, {900.0f, 760.0f}},
+    columns.Add(table, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -530.0f}, {900.0f, 760.0f}},
                 {{0.72f, 0.5f}, {0.72f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {900.0f, 760.0f}});
     auto& racers = table.GetGameObject().AddComponent<UI::RacersTable>();
     racers.platePrefab = Engine::TemplateLibrary::Find(RacerPlateTemplate);
