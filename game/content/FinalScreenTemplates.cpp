@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -74,6 +75,12 @@ void BuildRacerPlate(Engine::GameObject& root) {
     plate.coinsText = &RowText(coinChip.GetGameObject(), "coinsText", 42.0f, Color::FromHex(0xb86e00),
                                Engine::TextAlignment::Right, glm::vec4(12.0f, 0.0f, 80.0f, 0.0f));
     ScreenKit::Icon(coinChip.GetGameObject(), "Coin", "CoinIcon", {1.0f, 0.5f}, {-12.0f, 0.0f}, {58.0f, 58.0f});
+
+    // A crown over the winner's place.
+    Engine::Image& crown = ScreenKit::Icon(root, "Crown", "CrownIcon", {0.0f, 1.0f}, {-14.0f, 30.0f}, {72.0f, 72.0f});
+    crown.GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 20.0f});
+    plate.winnerBadge = &crown.GetGameObject();
+    crown.GetGameObject().SetActive(false);
 
     plate.playerBackgroundColor = Palette::Blue;
     plate.playerTextColor = Color::White();
