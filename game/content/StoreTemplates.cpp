@@ -254,6 +254,7 @@ void BuildStore(Engine::GameObject& root) {
     RectTransform& frame = UiBuilder::Fill(root, "Store frame");
     auto& fit = frame.GetGameObject().AddComponent<UI::StoreFrame>();
     fit.DesignHeight = TabY + 130.0f;
+    fit.BottomRoom = BannerRoom;
 
     // The controls: the panel behind the grid, the tabs, the close button and the buy buttons.
     RectTransform& controls = UiBuilder::Fill(frame.GetGameObject(), "Store controls");
