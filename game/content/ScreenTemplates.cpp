@@ -66,7 +66,7 @@ std::shared_ptr<Engine::AnimationClip> Breathe(float period, float amount) {
 }
 
 /// A finger tapping: pressed in, lifted, and a ring spreading and fading from the touch.
-void TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset, float handSize) {
+Engine::RectTransform& TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset, float handSize) {
     Engine::RectTransform& area = UiBuilder::Child(parent, "TapAnimation");
     UiBuilder::Place(area, anchor, offset, glm::vec2(handSize * 1.6f));
     Engine::Image& ring = ScreenKit::Icon(area.GetGameObject(), "Ring", "TapRing", {0.42f, 0.62f}, {0, 0}, glm::vec2(handSize * 0.9f));
@@ -79,6 +79,7 @@ void TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset
     clip->AddUniformScale("Ring", Curve({{0.0f, 0.3f}, {0.38f, 0.3f}, {1.0f, 1.35f}, {1.2f, 1.35f}}));
     clip->AddGraphicAlpha("Ring", Curve({{0.0f, 0.0f}, {0.37f, 0.0f}, {0.4f, 0.9f}, {1.0f, 0.0f}, {1.2f, 0.0f}}));
     Loop(area.GetGameObject(), std::move(clip));
+    return area;
 }
 
 /// A finger sliding left and right over a double arrow: how to steer.
@@ -199,8 +200,9 @@ void BuildMenuScreen(Engine::GameObject& root) {
     // Upright it stands over the field below the car; wide, where the car would hide it, it
     // goes down to the bottom edge.
     Engine::RectTransform& hint = UiBuilder::Child(safe, "tapToPlayHintLabel");
-    safe.AddComponent<UI::OrientationLayout>().Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
-                                                  UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 200.0f}, {900.0f, 130.0f}));
+    auto& hintLayout = safe.AddComponent<UI::OrientationLayout>();
+    hintLayout.Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
+                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 220.0f}, {900.0f, 130.0f}));
     // Focused by the keys, the play button shows a dark band behind its hint.
     Engine::Image& ring = UiBuilder::Picture(hint.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
     UiBuilder::Span(UiBuilder::RectOf(ring.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(20.0f, -10.0f, 20.0f, -10.0f));
@@ -215,7 +217,10 @@ void BuildMenuScreen(Engine::GameObject& root) {
     hintText.SetRaycastTarget(false);
     Loop(hint.GetGameObject(), Breathe(1.4f, 0.06f));
     menu.tapToPlayHintLabel = &hint.GetGameObject();
-    TapAnimation(hint.GetGameObject(), {0.5f, 0.0f}, {0.0f, -150.0f}, 150.0f);
+    // The tapping finger under the words; wide, beside them, clear of the banner.
+    Engine::RectTransform& finger = TapAnimation(hint.GetGameObject(), {0.5f, 0.0f}, {0.0f, -150.0f}, 150.0f);
+    hintLayout.Add(finger, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, -150.0f}, glm::vec2(240.0f)),
+                   UI::RectPlacement::At({1.0f, 0.5f}, {150.0f, -30.0f}, glm::vec2(240.0f)));
 }
 
 void BuildGameScreen(Engine::GameObject& root) {
@@ -224,9 +229,12 @@ void BuildGameScreen(Engine::GameObject& root) {
     auto& screen = root.AddComponent<UI::GameScreen>();
     screen.joystick = &joystick;
     screen.playerNamePrefab = Engine::TemplateLibrary::Find(PlayerNamePlateTemplate);
-    // The plates line up along the top, as many to a row as the width holds.
+    // The plates line up along the top, as many to a row as the width holds: two upright (so
+    // that four bots make a square block), all of them in one row in a wide window.
     Engine::RectTransform& names = UiBuilder::Child(root, "namesContainer");
-    UiBuilder::Span(names, {0.0f, 1.0f}, {1.0f, 1.0f}, glm::vec4(40.0f, -200.0f, 40.0f, 36.0f));
+    root.AddComponent<UI::OrientationLayout>().Add(
+        names, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -36.0f}, {640.0f, 260.0f}},
+        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1880.0f, 160.0f}});
     screen.namesContainerTransform = &names;
     ScreenKit::FlowPlates(names, {300.0f, 72.0f}, {14.0f, 14.0f});
 }

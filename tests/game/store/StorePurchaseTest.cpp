@@ -15,6 +15,7 @@
 #include "game/core/Car.h"
 #include "game/core/MissionType.h"
 #include "game/core/TrailVisual.h"
+#include "game/core/SoundManager.h"
 #include "game/store/StoreFixture.h"
 #include "game/core/FollowCamera.h"
 #include "game/ui/Cell.h"
@@ -216,14 +217,17 @@ TEST_F(StoreScreenTest, TappingACellEquipsItsItemAndALockedCellChangesNothing) {
     });
     OpenStore();
     ASSERT_EQ(Highlighted(SkinsGrid()), std::vector<int>{0});
+    const Core::SoundManager& sound = *Core::SoundManager::Instance();
     Tap(CellButton(SkinsGrid(), 2));
     EXPECT_EQ(profile->Skin, "SkinTaxi");
     EXPECT_EQ(StoredProfile()["Skin"], "SkinTaxi");
     EXPECT_EQ(Highlighted(SkinsGrid()), std::vector<int>{2});
+    EXPECT_EQ(LastSound(), sound.changeCarClip.get());
 
     Tap(CellButton(SkinsGrid(), 4));
     EXPECT_EQ(profile->Skin, "SkinTaxi");
     EXPECT_EQ(Highlighted(SkinsGrid()), std::vector<int>{2});
+    EXPECT_EQ(LastSound(), sound.clickClip.get()) << "a locked cell only clicks";
 
     Tap(ButtonNamed("openTrailsSection"));
     Settle();
