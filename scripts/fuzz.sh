@@ -2,8 +2,8 @@
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UBSan + leak detection) in
 # build-fuzz/ and runs each for a given time. Usage:
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--timeout S] [--corpus-only] [target...]
-# Targets: profile game_config settings replay (default: the first three; replay waits for the
-# finding in fuzz/README.md to be mended). Each runs N seconds (default 60) with J
+# Targets: profile game_config settings script replay (default: all but replay, which waits for
+# the finding in fuzz/README.md to be mended). Each runs N seconds (default 60) with J
 # processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
 # that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
 # runs on them alone (what CI does). New crashes land in build-fuzz/crashes/<target>/ and fail the
@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings)
+[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings script)
 
 bash "$root/scripts/install-deps.sh"
 dir="$root/build-fuzz"
