@@ -46,9 +46,11 @@ for target in "${targets[@]}"; do
   crashes="$dir/crashes/$target"
   mkdir -p "$work" "$crashes"
   corpora=("$work" "$seeds")
-  # Only the seeds, read-only: a working corpus of its own that starts empty each time.
-  if [ "$corpusOnly" = 1 ]; then rm -rf "$work"; mkdir -p "$work"; fi
+  # Only the seeds, read-only: a working corpus of its own that starts empty each time (and
+  # leaves a long run's corpus alone).
+  if [ "$corpusOnly" = 1 ]; then work="$dir/ci-corpus/$target"; rm -rf "$work"; mkdir -p "$work"; corpora=("$work" "$seeds"); fi
   logs="$dir/logs/$target"
+  [ "$corpusOnly" = 1 ] && logs="$dir/ci-logs/$target"
   mkdir -p "$logs"
   rm -f "$logs"/*.log
   before=$(find "$crashes" -type f | wc -l)
