@@ -8,6 +8,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/PopupSprites.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    RegisterPopupSprites();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {
