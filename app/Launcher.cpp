@@ -73,14 +73,16 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
 }
 
 /// Where the tuning asset and the settings are: the command line's folder, else the installed
-/// game's folder beside the executable, else the source tree the build came from.
+/// game's (share/quorvane/assets beside bin/, or assets/ beside the executable), else the source
+/// tree the build came from.
 std::filesystem::path AssetFolder(const Options& options) {
     if (options.assetDir) return *options.assetDir;
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path installed = exe.parent_path() / "assets";
-        if (std::filesystem::exists(installed / Configuration::GameConfigLoader::FileName, error)) return installed;
+        for (const std::filesystem::path& installed :
+             {exe.parent_path().parent_path() / "share" / "quorvane" / "assets", exe.parent_path() / "assets"})
+            if (std::filesystem::exists(installed / Configuration::GameConfigLoader::FileName, error)) return installed;
     }
     return QUORVANE_ASSET_DIR;
 }
@@ -264,6 +266,7 @@ int RunQuorvane(int argc, char** argv) {
         // The templates first: the tuning asset names them.
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
+        Engine::Log::Info("Assets from {}", assets.string());
         const Configuration::GameConfig config = Configuration::GameConfigLoader::LoadFile(
             assets / Configuration::GameConfigLoader::FileName, Content::CheckSkin);
         const Configuration::DeploymentSettings deployment =

@@ -13,6 +13,8 @@ packages=(
   fonts-noto-core fonts-noto-cjk
   xvfb xauth libgl1-mesa-dri libegl1 libgl-dev libgles-dev libstb-dev
   valgrind
+  desktop-file-utils appstream
+  libimgui-dev
 )
 
 missing=()

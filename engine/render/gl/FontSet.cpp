@@ -51,6 +51,8 @@ std::vector<std::filesystem::path> FontSet::SearchFolders() {
     std::vector<std::filesystem::path> folders;
     if (char* base = SDL_GetBasePath()) {
         folders.emplace_back(std::filesystem::path(base) / "fonts");
+        // Installed: bin/ beside share/quorvane/fonts.
+        folders.emplace_back(std::filesystem::path(base).parent_path().parent_path() / "share" / "quorvane" / "fonts");
         SDL_free(base);
     }
     if (const char* dir = std::getenv("QUORVANE_FONT_DIR"); dir && *dir) folders.emplace_back(dir);
@@ -81,6 +83,7 @@ bool FontSet::Load() {
         return false;
     }
     if (boldFile.empty()) boldFile = primaryFile;
+    Log::Info("Fonts from {}", primaryFile.parent_path().string());
     if (fallbackFile.empty()) Log::Warning("The font {} is missing: CJK and Hangul names show as boxes", FallbackName);
     return true;
 }

@@ -36,7 +36,8 @@ public:
     FontSet& operator=(const FontSet&) = delete;
 
     /// Where the fonts are looked for, in order: `fonts/` next to the executable (the build copies
-    /// them there), $QUORVANE_FONT_DIR, and the Debian packages' folders.
+    /// them there), `../share/quorvane/fonts` from it (the install puts them there),
+    /// $QUORVANE_FONT_DIR, and the Debian packages' folders.
     static std::vector<std::filesystem::path> SearchFolders();
     /// Starts SDL2_ttf and finds the font files. Logs and returns false when the primary font is
     /// missing (text is then not drawn); a missing fallback only logs.
