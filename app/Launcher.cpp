@@ -12,11 +12,12 @@
 #include <system_error>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
 #include "app/MainScene.h"
 #include "app/MatchHud.h"
-#include "app/PlaySession.h"
+#include "app/InterimScreens.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -32,7 +33,13 @@
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
+#include "game/ads/Advertisement.h"
+#include "game/analytics/CloudAnalyticsWrapper.h"
+#include "game/configuration/AssetValue.h"
+#include "game/core/Meta.h"
+#include "game/core/Pinger.h"
 #include "game/core/Player.h"
+#include "game/sdk/SdkStandIns.h"
 
 namespace Quorvane::App {
 
@@ -87,6 +94,20 @@ std::filesystem::path AssetFolder(const Options& options) {
     return QUORVANE_ASSET_DIR;
 }
 
+/// The tuning asset of `folder`, read and checked by the game's loader; `bots` (when positive)
+/// replaces both of its bot counts.
+Configuration::GameConfig LoadConfig(const std::filesystem::path& folder, int bots) {
+    const std::filesystem::path file = folder / Configuration::GameConfigLoader::FileName;
+    if (bots <= 0) return Configuration::GameConfigLoader::LoadFile(file, Content::CheckSkin);
+    const std::string fileName = file.filename().string();
+    nlohmann::ordered_json json =
+        Configuration::AssetValue::Parse(Configuration::AssetValue::ReadFile(file), fileName);
+    json["botsCount"] = bots;
+    json["botsCountAfterIncrease"] = bots;
+    return Configuration::GameConfigLoader::Resolve(Configuration::GameConfigLoader::Parse(json.dump(), fileName),
+                                                    Content::CheckSkin);
+}
+
 /// A new private folder under the system's temporary folder, removed when this goes.
 class TemporaryFolder {
 public:
@@ -110,9 +131,10 @@ private:
 void LogStop(const Engine::Scene& scene) {
     Engine::Log::Info("Stopped after {} frames, {:.2f} s of game time", Engine::Time::FrameCount(),
                       Engine::Time::GameTime());
-    if (const PlaySession* session = FindSession(scene))
-        Engine::Log::Info("{} matches finished; profile: level {}, {} coins", session->MatchesFinished(),
-                          session->Profile().CurrentLevel, session->Profile().SoftMoney());
+    if (const Core::Meta* session = FindSession(scene); session && session->IsSetUp())
+        Engine::Log::Info("{} matches started; profile: level {}, {} coins, {} matches", session->SessionMatchesCount(),
+                          session->Profile().CurrentLevel, session->Profile().SoftMoney(),
+                          session->Profile().MatchesCount);
 }
 
 int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
@@ -156,10 +178,12 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     if (!sound) sound = std::make_unique<Engine::NullAudioBackend>();
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
-    app.LoadScene("MainScene");
+    app.LoadScene(FirstSceneName);
     MatchHud hud;
     platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        if (const PlaySession* session = FindSession(app.GetScene())) hud.Build(*session, list, width, height);
+        const Core::Meta* session = FindSession(app.GetScene());
+        const InterimFlow* flow = FindFlow(app.GetScene());
+        if (session && flow) hud.Build(*session, *flow, list, width, height);
     });
 
     if (options.frameStats) {
@@ -191,7 +215,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
 
 int RunHeadless(const Options& options) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
-    app.LoadScene("MainScene");
+    app.LoadScene(FirstSceneName);
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
@@ -267,30 +291,33 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
-        const Configuration::GameConfig config = Configuration::GameConfigLoader::LoadFile(
-            assets / Configuration::GameConfigLoader::FileName, Content::CheckSkin);
+        const Configuration::GameConfig config = LoadConfig(assets, options.bots);
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
-        (void)deployment;  // checked now; the ad and analytics services that read it come with the menu
 
         // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, so it is repeatable and the player's own profile is never touched.
+        // own, so it is repeatable and the player's own profile is never touched; its log stays
+        // with the player's.
         std::optional<TemporaryFolder> scratch;
-        std::unique_ptr<Engine::PreferenceStore> store;
         if (demo && !options.dataDir) {
             scratch.emplace();
-            store = std::make_unique<Engine::PreferenceStore>(scratch->Path() / Engine::PreferenceStore::DefaultFileName);
-        } else {
-            store = Engine::PreferenceStore::OpenDefault();
+            Engine::UserPaths::Configure(scratch->Path());
         }
+        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::OpenDefault();
+
+        // The outside services, process-wide: the ad account, the cloud back-end's provider, the
+        // connectivity probes, and the stand-ins' files beside the profile.
+        AdsSystems::Advertisement::Configure(deployment);
+        AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
+        Core::Pinger::Configure(deployment);
+        Sdk::UseDataFolderForStandIns();
 
         MainSceneOptions scene;
         scene.Config = &config;
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
-        scene.Bots = options.bots;
         scene.CloseUp = options.closeUp;
-        RegisterMainScene(scene);
+        RegisterScenes(scene);
 
         return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
     } catch (const std::exception& e) {

@@ -7,32 +7,38 @@ class Scene;
 namespace Quorvane::Configuration {
 class GameConfig;
 }
+namespace Quorvane::Core {
+class Meta;
+}
 
 namespace Quorvane::App {
 
-class PlaySession;
+class InterimFlow;
 
-/// What the executable's main scene is built from. The pointers must outlive every scene built.
+/// What the executable's scenes are built from. The pointers must outlive every scene built.
 struct MainSceneOptions {
     const Configuration::GameConfig* Config = nullptr;
     Engine::PreferenceStore* Store = nullptr;
-    /// The autopilot drives the player's car (a demo); the player's own input is left out.
+    /// The autopilot plays (a demo): it drives the player's car and moves the session on; the
+    /// player's own input is left out.
     bool Autopilot = false;
-    /// Bots per match; negative: as the tuning asset says for the level.
-    int Bots = -1;
-    /// Seconds a match's result stands before the next match starts on its own.
+    /// Seconds a match's result stands before the menu comes back on its own.
     float ResultSeconds = 4.0f;
     /// The match camera rides close beside the front of the player's car (pictures of the cars).
     bool CloseUp = false;
 };
 
-/// Registers "MainScene" with Engine::Application: light, fog and the sky's colour, the match
-/// camera, the sound player, the session with its match controller, the game screen's joystick
-/// and controls (or the autopilot), and the tap that starts the next match. The content must be
-/// registered first.
-void RegisterMainScene(const MainSceneOptions& options);
+/// Registers the first scene ("Loading", which loads the main scene) and "MainScene" with
+/// Engine::Application: the game's main scene (Content::BuildMainScene), the game screen's
+/// joystick and controls (or the autopilot). The content must be registered first.
+void RegisterScenes(const MainSceneOptions& options);
+
+/// The name of the first scene.
+inline constexpr const char* FirstSceneName = "Loading";
 
 /// The session of a main scene, or nullptr when `scene` is not one.
-PlaySession* FindSession(const Engine::Scene& scene);
+Core::Meta* FindSession(const Engine::Scene& scene);
+/// The flow on screen of a main scene, or nullptr.
+InterimFlow* FindFlow(const Engine::Scene& scene);
 
 }  // namespace Quorvane::App

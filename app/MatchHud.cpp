@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/PlaySession.h"
+#include "app/InterimScreens.h"
+#include "game/core/Meta.h"
 #include "engine/render/gl/Draw2D.h"
 #include "game/configuration/GameConfig.h"
 #include "game/core/Game.h"
@@ -32,7 +33,10 @@ const Engine::Color Panel{0.08f, 0.14f, 0.30f, 0.72f};
 
 }  // namespace
 
-void MatchHud::Build(const PlaySession& session, Engine::Draw2D& list, int widthPixels, int heightPixels) {
+void MatchHud::Build(const Core::Meta& meta, const InterimFlow& flow, Engine::Draw2D& list, int widthPixels,
+                     int heightPixels) {
+    if (!meta.IsSetUp()) return;
+    const Core::Meta& session = meta;
     const Model::Player& player = session.Profile();
     const float w = static_cast<float>(widthPixels);
     const float h = static_cast<float>(heightPixels);
@@ -55,23 +59,29 @@ void MatchHud::Build(const PlaySession& session, Engine::Draw2D& list, int width
     list.FillRoundedRect({w - 144.0f * s, barY - 14.0f * s, 28.0f * s, 28.0f * s}, 14.0f * s, Gold);
     list.DrawText(coinsText, {w - 28.0f * s, barY}, 22.0f * s, White, Engine::TextAlign::Right, true);
 
-    const PlaySession::Phase phase = session.CurrentPhase();
-    if (phase == PlaySession::Phase::Playing || phase == PlaySession::Phase::GameOver) {
+    const InterimFlow::Phase phase = flow.CurrentPhase();
+    if (phase == InterimFlow::Phase::Game) {
         const Core::Game& game = session.Match();
         const int cars = static_cast<int>(game.Bots().size()) + (game.PlayerDead() ? 0 : 1);
-        if (cars != shownCars) {
+        const int total = static_cast<int>(game.Bots().size() + game.OutOfPlayCars().size()) + (game.PlayerDead() ? 0 : 1);
+        if (cars != shownCars || total != shownTotal) {
             shownCars = cars;
-            carsText = fmt::format("{} / {} cars left", cars, session.CarsInMatch());
+            shownTotal = total;
+            carsText = fmt::format("{} / {} cars left", cars, total);
         }
         list.FillRoundedRect({16.0f * s, barY - 20.0f * s, 150.0f * s, 40.0f * s}, 20.0f * s, Shade);
         list.DrawText(carsText, {91.0f * s, barY}, 17.0f * s, White, Engine::TextAlign::Center);
     }
 
-    if (phase != PlaySession::Phase::Result) return;
-    if (session.LastPlace() != shownPlace) {
-        shownPlace = session.LastPlace();
+    if (phase == InterimFlow::Phase::Menu || phase == InterimFlow::Phase::Tutorial) {
+        list.DrawText("Tap to play", {w * 0.5f, h * 0.18f}, 32.0f * s, White, Engine::TextAlign::Center, true);
+        return;
+    }
+    if (phase != InterimFlow::Phase::Final || !session.LastMatchResult()) return;
+    if (flow.Place() != shownPlace) {
+        shownPlace = flow.Place();
         placeText = Ordinal(shownPlace);
-        prizeText = fmt::format("+{} coins", session.LastPrize());
+        prizeText = fmt::format("+{} coins", session.LastMatchResult()->Prize());
         congratsLines.clear();
         const std::string congrats = session.Config().GetCongratsText(shownPlace);
         std::size_t begin = 0;
@@ -96,8 +106,6 @@ void MatchHud::Build(const PlaySession& session, Engine::Draw2D& list, int width
     }
     y -= 56.0f * s;
     list.DrawText(prizeText, {w * 0.5f, y}, 30.0f * s, Gold, Engine::TextAlign::Center, true);
-
-    list.DrawText("Tap to play", {w * 0.5f, h * 0.18f}, 32.0f * s, White, Engine::TextAlign::Center, true);
 }
 
 }  // namespace Quorvane::App

@@ -115,7 +115,8 @@ void Application::RunFrame() {
     inFrame = false;
     SwapScene();
 
-    // 8. Render and end-of-frame waits. 9. Audio.
+    // 8. Layout and draw lists, render and end-of-frame waits. 9. Audio.
+    scene->RunPreRender();
     if (platform) platform->Render(*scene);
     Scheduler::Main().TickEndOfFrame();
     if (platform) platform->UpdateAudio(*scene, static_cast<float>(realDelta));

@@ -37,7 +37,8 @@ public:
 ///   5. routines and tasks resumed (posted main-thread work, timers, frame and time waits)
 ///   6. LateUpdate
 ///   7. deferred destruction, then a pending scene load
-///   8. render, then end-of-frame waits
+///   8. the scene systems' PreRender (the user interface's layout and draw lists), render, then
+///      end-of-frame waits
 ///   9. audio
 class Application {
 public:

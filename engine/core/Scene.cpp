@@ -342,6 +342,12 @@ std::vector<GameObject*> Scene::RootObjects() const {
     return roots;
 }
 
+void Scene::RunPreRender() {
+    // A system made during this loop (by another's PreRender) waits for the next frame.
+    const std::size_t count = systems.size();
+    for (std::size_t i = 0; i < count; ++i) systems[i].second->PreRender();
+}
+
 void Scene::SendApplicationPause(bool paused) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();

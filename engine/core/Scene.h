@@ -29,6 +29,9 @@ public:
     virtual ~SceneSystem() = default;
     /// Runs in each fixed step after the components' FixedUpdate, with the step length in seconds.
     virtual void FixedStep(float deltaSeconds) { (void)deltaSeconds; }
+    /// Runs once per frame after LateUpdate and the frame's destructions, just before the frame is
+    /// drawn (the user interface lays itself out and fills its draw lists here).
+    virtual void PreRender() {}
 };
 
 /// Owns every object of one loaded scene and runs their hooks in the frame loop's order.
@@ -89,6 +92,8 @@ public:
     void RunLateUpdate();
     /// Performs due destructions (delayed ones whose time has come, and every pending one).
     void RunDestructions(double gameTime);
+    /// The systems' PreRender, in the order they were made.
+    void RunPreRender();
     void SendApplicationPause(bool paused);
     /// Destroys every object now (OnDisable, OnDestroy), as when the scene is unloaded.
     void Clear();

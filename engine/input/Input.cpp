@@ -99,6 +99,7 @@ struct State {
     int screenWidth = DefaultScreenWidth;
     int screenHeight = DefaultScreenHeight;
     float dpi = 0.0f;
+    Rect2D safeArea;
 
     State() {
         events.reserve(64);
@@ -185,6 +186,12 @@ void Input::SetScreenSize(int widthPixels, int heightPixels) {
 }
 float Input::ScreenDpi() { return S().dpi; }
 void Input::SetScreenDpi(float dotsPerInch) { S().dpi = dotsPerInch > 0.0f ? dotsPerInch : 0.0f; }
+Rect2D Input::SafeArea() {
+    const State& s = S();
+    if (s.safeArea.Width > 0.0f && s.safeArea.Height > 0.0f) return s.safeArea;
+    return {0.0f, 0.0f, static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)};
+}
+void Input::SetSafeArea(const Rect2D& pixels) { S().safeArea = pixels; }
 
 namespace {
 bool ValidKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
@@ -351,6 +358,7 @@ void Input::Reset() {
     s.screenWidth = DefaultScreenWidth;
     s.screenHeight = DefaultScreenHeight;
     s.dpi = 0.0f;
+    s.safeArea = {};
 }
 
 } // namespace Engine

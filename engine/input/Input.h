@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/KeyCode.h"
+#include "engine/math/Rect2D.h"
 
 namespace Engine {
 
@@ -60,6 +61,11 @@ public:
     /// Dots per inch; 0 when the platform does not report it.
     static float ScreenDpi();
     static void SetScreenDpi(float dotsPerInch);
+    /// The part of the screen free of notches, rounded corners and system bars, in pixels from the
+    /// bottom-left. The platform reports it where it knows one; otherwise (and after an empty one)
+    /// it is the whole screen.
+    static Rect2D SafeArea();
+    static void SetSafeArea(const Rect2D& pixels);
 
     // ---- Keyboard. ----
     /// Held during this frame.

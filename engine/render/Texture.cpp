@@ -35,6 +35,22 @@ void Texture::SetPixels(int widthPixels, int heightPixels, std::vector<std::uint
     ++version;
 }
 
+void Texture::SetRegion(int x, int y, int w, int h, const std::uint8_t* rgba) {
+    if (!rgba || w <= 0 || h <= 0) return;
+    for (int row = 0; row < h; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= height) continue;
+        for (int col = 0; col < w; ++col) {
+            const int tx = x + col;
+            if (tx < 0 || tx >= width) continue;
+            const std::size_t to = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + static_cast<std::size_t>(tx)) * 4;
+            const std::size_t from = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)) * 4;
+            for (int k = 0; k < 4; ++k) pixels[to + static_cast<std::size_t>(k)] = rgba[from + static_cast<std::size_t>(k)];
+        }
+    }
+    ++version;
+}
+
 void Texture::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;

@@ -34,6 +34,9 @@ public:
     /// Out-of-range coordinates are ignored (Set) or give clear (Get).
     void SetPixel(int x, int y, const Color& color);
     Color GetPixel(int x, int y) const;
+    /// Copies a `w` x `h` block of RGBA bytes (rows bottom-up, like the image) to (x, y); the part
+    /// outside the image is left out. One version step for the whole block.
+    void SetRegion(int x, int y, int w, int h, const std::uint8_t* rgba);
 
     TextureWrap Wrap() const { return wrap; }
     void SetWrap(TextureWrap value);

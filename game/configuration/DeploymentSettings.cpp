@@ -44,13 +44,17 @@ DeploymentSettings DeploymentSettings::Parse(std::string_view text, std::string 
     settings.bannerAdUnitId = ads.Field("bannerAdUnitId").Secret().AsString(IsAdUnitId, adUnitId);
     ads.Finish();
 
-    // The connectivity check asks the first address without encryption and the second with it.
+    // The connectivity check asks the first address without encryption and the second with it;
+    // a build with no addresses has no connectivity gate.
     AssetObject connectivity = root.Field("connectivity").AsObject();
     const AssetValue probes = connectivity.Field("echoServers");
     const auto entries = probes.AsArray();
-    if (entries.size() != 2) probes.Fail("expected two addresses: an http:// one and an https:// one");
-    settings.echoServers[0] = entries[0].AsWebAddress(AssetValue::Scheme::Http);
-    settings.echoServers[1] = entries[1].AsWebAddress(AssetValue::Scheme::Https);
+    if (!entries.empty()) {
+        if (entries.size() != 2)
+            probes.Fail("expected two addresses, an http:// one and an https:// one, or none (no connectivity gate)");
+        settings.echoServers.push_back(entries[0].AsWebAddress(AssetValue::Scheme::Http));
+        settings.echoServers.push_back(entries[1].AsWebAddress(AssetValue::Scheme::Https));
+    }
     connectivity.Finish();
 
     settings.storePageLink = root.Field("storePageLink").AsWebAddress(AssetValue::Scheme::Https);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quorvane::Configuration {
 
@@ -28,8 +29,9 @@ public:
     const std::string& RewardedAdUnitId() const { return rewardedAdUnitId; }
     const std::string& InterstitialAdUnitId() const { return interstitialAdUnitId; }
     const std::string& BannerAdUnitId() const { return bannerAdUnitId; }
-    /// The two connectivity probe addresses: the first over http, the second over https.
-    const std::array<std::string, 2>& EchoServers() const { return echoServers; }
+    /// The connectivity probe addresses: none (the build has no connectivity gate), or two, the
+    /// first over http, the second over https.
+    const std::vector<std::string>& EchoServers() const { return echoServers; }
     /// The game's page in the app store (https).
     const std::string& StorePageLink() const { return storePageLink; }
     /// The sign-up method reported to the cloud analytics back-end.
@@ -40,7 +42,7 @@ private:
     std::string rewardedAdUnitId;
     std::string interstitialAdUnitId;
     std::string bannerAdUnitId;
-    std::array<std::string, 2> echoServers;
+    std::vector<std::string> echoServers;
     std::string storePageLink;
     std::string cloudAnalyticsProvider;
 };

@@ -17,10 +17,35 @@ bool AppIsRunning() {
 
 }  // namespace
 
-void Pinger::Configure(const Configuration::DeploymentSettings& settings) { echoServers = settings.EchoServers(); }
+void Pinger::Configure(const Configuration::DeploymentSettings& settings) {
+    const auto& addresses = settings.EchoServers();
+    if (addresses.size() == 2)
+        SetEchoServers({addresses[0], addresses[1]});
+    else
+        DisableGate();
+}
+
+void Pinger::SetEchoServers(std::array<std::string, 2> addresses) {
+    echoServers = std::move(addresses);
+    gateEnabled = true;
+}
+
+void Pinger::DisableGate() {
+    echoServers = {};
+    gateEnabled = false;
+    isConnected = true;
+}
+
+void Pinger::Reset() {
+    echoServers = {};
+    gateEnabled = true;
+    saidNoGate = false;
+    isConnected = false;
+    popupOpener = nullptr;
+}
 
 void Pinger::InvokeOrShowNoInternetPopup(std::function<void()> actionOnSuccessConnect) {
-    if (isConnected) {
+    if (isConnected || !gateEnabled) {
         if (actionOnSuccessConnect) actionOnSuccessConnect();
         return;
     }
@@ -32,6 +57,13 @@ void Pinger::InvokeOrShowNoInternetPopup(std::function<void()> actionOnSuccessCo
 }
 
 void Pinger::StartWorker() {
+    if (!gateEnabled) {
+        if (!saidNoGate)
+            Engine::Log::Info("No connectivity probes are set (\"echoServers\": []): actions that need the network run "
+                              "without a check");
+        saidNoGate = true;
+        return;
+    }
     if (worker.Valid() && !worker.IsCompleted()) return;
     worker = WorkerPingUpdater();
 }
@@ -43,7 +75,10 @@ Engine::Task<> Pinger::WorkerPingUpdater() {
     }
 }
 
-Engine::Task<> Pinger::PingUpdate() { isConnected = co_await Ping(); }
+Engine::Task<> Pinger::PingUpdate() {
+    if (!gateEnabled) co_return;
+    isConnected = co_await Ping();
+}
 
 Engine::Task<bool> Pinger::Ping() {
     Engine::Task<bool> first = PingServer(echoServers[0]);

@@ -32,8 +32,15 @@ public:
     /// The two addresses asked: the first without encryption, the second over TLS.
     static const std::array<std::string, 2>& EchoServers() { return echoServers; }
     /// Takes the addresses from the deployment settings. Call at start-up, before the first check.
+    /// Settings with no addresses switch the gate off (`GateEnabled`).
     static void Configure(const Configuration::DeploymentSettings& settings);
-    static void SetEchoServers(std::array<std::string, 2> addresses) { echoServers = std::move(addresses); }
+    /// Asks these two addresses from now on, and switches the gate on.
+    static void SetEchoServers(std::array<std::string, 2> addresses);
+    /// No addresses: no check is ever made, `isConnected` holds true and every gated action runs
+    /// at once (an offline desktop build, the simulator by default).
+    static void DisableGate();
+    /// Whether there are addresses to ask; true until `Configure` or `DisableGate` says otherwise.
+    static bool GateEnabled() { return gateEnabled; }
 
     /// Opens the no-connection popup with the action to run once a reconnection succeeds. The
     /// screen framework sets it; until then an offline action is logged and dropped.
@@ -46,8 +53,12 @@ public:
     /// Checks once and stores the answer in `isConnected`. At most about two TIMEOUTs long.
     static Engine::Task<> PingUpdate();
     /// The start-up hook: starts the periodic check once the first scene has loaded. It runs
-    /// while the application runs; a second call while it runs does nothing.
+    /// while the application runs; a second call while it runs does nothing. Without a gate it
+    /// only says so in the log, once per process.
     static void StartWorker();
+
+    /// Back to the state at launch: gate on, no addresses, not connected, no popup (tests).
+    static void Reset();
 
 private:
     static Engine::Task<> WorkerPingUpdater();
@@ -57,6 +68,8 @@ private:
     static inline std::array<std::string, 2> echoServers;
     static inline NoInternetPopupOpener popupOpener;
     static inline Engine::Task<> worker;
+    static inline bool gateEnabled = true;
+    static inline bool saidNoGate = false;
 };
 
 }  // namespace Quorvane::Core

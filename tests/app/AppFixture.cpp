@@ -4,7 +4,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/PlaySession.h"
+#include "app/InterimScreens.h"
+#include "game/ads/Advertisement.h"
+#include "game/analytics/CloudAnalyticsWrapper.h"
+#include "game/core/Meta.h"
+#include "game/core/Pinger.h"
+#include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/CloudAnalyticsSdk.h"
+#include "game/sdk/SocialSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
@@ -35,29 +43,48 @@ void MainSceneFixture::SetUp() {
                                                              Content::CheckSkin));
     store = std::make_unique<Engine::PreferenceStore>(folder.Path() / Engine::PreferenceStore::DefaultFileName);
     Engine::Random::Seed(7);
+    ResetServices();
+}
+
+void MainSceneFixture::ResetServices() {
+    AdsSystems::Advertisement::Reset();
+    AnalyticsSystems::CloudAnalyticsWrapper::Reset();
+    Core::Pinger::Reset();
+    Core::Pinger::DisableGate();
+    Sdk::AdMediationSdk::Instance().Reset();
+    Sdk::AnalyticsSdk::Instance().Reset();
+    Sdk::CloudAnalyticsSdk::Instance().Reset();
+    Sdk::SocialSdk::Instance().Reset();
 }
 
 void MainSceneFixture::TearDown() {
     app.reset();
     Engine::Input::Reset();
+    ResetServices();
 }
 
 void MainSceneFixture::Launch(MainSceneOptions options) {
     options.Config = &*config;
     options.Store = store.get();
     app = std::make_unique<Engine::Application>();
-    RegisterMainScene(options);
-    app->LoadScene("MainScene");
+    RegisterScenes(options);
+    app->LoadScene(FirstSceneName);
 }
 
 bool MainSceneFixture::RunUntil(const std::function<bool()>& condition, int maxFrames) {
     return app->RunUntil(condition, maxFrames);
 }
 
-PlaySession& MainSceneFixture::Session() {
-    PlaySession* session = FindSession(app->GetScene());
+Core::Meta& MainSceneFixture::Session() {
+    Core::Meta* session = FindSession(app->GetScene());
     if (!session) throw std::runtime_error("no session in the scene");
     return *session;
+}
+
+InterimFlow& MainSceneFixture::Flow() {
+    InterimFlow* flow = FindFlow(app->GetScene());
+    if (!flow) throw std::runtime_error("no screens in the scene");
+    return *flow;
 }
 
 }  // namespace Quorvane::App::Testing

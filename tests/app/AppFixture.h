@@ -36,11 +36,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Makes the application and loads "MainScene" with `options` (Config and Store filled in).
+    /// Makes the application and loads the first scene, which loads "MainScene" with `options`
+    /// (Config and Store filled in).
     void Launch(MainSceneOptions options);
     /// Runs frames until `condition` holds, at most `maxFrames`; whether it held.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
-    PlaySession& Session();
+    /// The session of the main scene (after "Loading" gave way to it) and its screens.
+    Core::Meta& Session();
+    InterimFlow& Flow();
+    /// The process-wide services and their stand-ins as at launch, with no connectivity gate.
+    static void ResetServices();
 
     TemporaryFolder folder;
     std::optional<Configuration::GameConfig> config;

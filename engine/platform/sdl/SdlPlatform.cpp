@@ -106,6 +106,8 @@ glm::ivec2 SdlPlatform::PixelSize() const {
 }
 
 Rect2D SdlPlatform::SafeArea() const {
+    // SDL 2 has no safe area of its own (notches and rounded corners are a phone's); the phone
+    // ports ask their system and report it here.
     const glm::ivec2 size = PixelSize();
     return {0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
 }
@@ -116,6 +118,7 @@ void SdlPlatform::UpdateGeometry() {
     const glm::ivec2 pixels = PixelSize();
     input.SetGeometry(ww, wh, pixels.x, pixels.y);
     Input::SetScreenSize(pixels.x, pixels.y);
+    Input::SetSafeArea(SafeArea());
     float dpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {

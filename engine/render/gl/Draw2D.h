@@ -7,18 +7,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/Rect2D.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
-
-/// A rectangle on the screen in pixels, from its bottom-left corner, y up (as Input reports touches).
-struct Rect2D {
-    float X = 0.0f;
-    float Y = 0.0f;
-    float Width = 0.0f;
-    float Height = 0.0f;
-};
 
 enum class TextAlign { Left, Center, Right };
 

@@ -111,6 +111,14 @@ TTF_Font* FontSet::Font(Face face, int pixelSize, bool bold) {
     return font;
 }
 
+TTF_Font* FontSet::FontFor(char32_t codepoint, int pixelSize, bool bold) {
+    if (!Loaded()) return nullptr;
+    if (Provides(Face::Primary, codepoint) && codepoint < 0x2E80) return Font(Face::Primary, pixelSize, bold);
+    if (HasFallback() && Provides(Face::Fallback, codepoint)) return Font(Face::Fallback, pixelSize, bold);
+    if (Provides(Face::Primary, codepoint)) return Font(Face::Primary, pixelSize, bold);
+    return nullptr;
+}
+
 bool FontSet::Provides(Face face, char32_t codepoint) {
     TTF_Font* font = Font(face, 16, false);
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codepoint)) != 0;

@@ -54,8 +54,12 @@ public:
     /// or no fonts give an empty image.
     RgbaImage Render(std::string_view utf8, int pixelSize, bool bold);
 
-private:
+    /// The font that draws `codepoint` at this size (the primary one where it has it, else the
+    /// fallback), or null when neither has it or no font is loaded.
+    TTF_Font* FontFor(char32_t codepoint, int pixelSize, bool bold);
     TTF_Font* Font(Face face, int pixelSize, bool bold);
+
+private:
     bool Provides(Face face, char32_t codepoint);
 
     std::filesystem::path primaryFile;

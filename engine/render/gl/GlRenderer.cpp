@@ -15,6 +15,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace Engine {
@@ -114,8 +116,8 @@ bool IsSoftwareRasterizer(std::string_view rendererName) {
     return false;
 }
 
-GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
-    fonts.Load();
+GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures), uiLayer(textures) {
+    if (fonts.Load()) GlyphAtlas::Shared().SetRasterizer(&glyphs);
     struct VariantSource {
         MeshVariant variant;
         const char* name;
@@ -138,7 +140,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
     ready = ready && skyProgram.Build("sky", GlShaders::SkyVertex, GlShaders::SkyFragment) &&
             billboardProgram.Build("billboard", GlShaders::BillboardVertex, GlShaders::BillboardFragment) &&
             blobProgram.Build("blob", GlShaders::BlobVertex, GlShaders::BlobFragment) &&
-            overlay.Ready();
+            overlay.Ready() && uiLayer.Ready();
     if (!ready) return;
     for (MeshProgram& variant : meshPrograms) {
         const GLuint p = variant.Program.Id();
@@ -181,6 +183,7 @@ GlRenderer::GlRenderer() : textures(fonts), batches(meshes), overlay(textures) {
 }
 
 GlRenderer::~GlRenderer() {
+    if (GlyphAtlas::Shared().Rasterizer() == &glyphs) GlyphAtlas::Shared().SetRasterizer(nullptr);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadBuffer);
@@ -217,6 +220,11 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
         for (Camera* camera : cameraOrder) DrawCamera(*camera, *world, width, height);
     }
     if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
+    if (const UiSystem* ui = scene.FindSystem<UiSystem>(); ready && ui) {
+        const int uiDraws = uiLayer.Draw(ui->DrawList(), width, height, nullptr);
+        stats.DrawCalls += uiDraws;
+        stats.UiDrawCalls = uiDraws;
+    }
     textures.Collect(frame);
     if (frame % 120 == 0) meshes.Collect();
 }

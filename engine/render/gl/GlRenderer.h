@@ -11,6 +11,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/gl/Draw2D.h"
+#include "engine/render/gl/FontGlyphs.h"
 #include "engine/render/gl/FontSet.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlBatches.h"
@@ -18,6 +19,7 @@
 #include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiLayer.h"
 #include "engine/render/gl/RgbaImage.h"
 
 namespace Engine {
@@ -50,6 +52,8 @@ struct RenderStats {
     int ShadowTriangles = 0;
     /// Times the frame was handed to the rasterizer before its end (see `SetHandoffTriangles`).
     int Handoffs = 0;
+    /// Draw calls of the user interface (included in DrawCalls).
+    int UiDrawCalls = 0;
 };
 
 /// Whether the GL_RENDERER string names a rasterizer that runs on the CPU (llvmpipe, softpipe,
@@ -96,7 +100,8 @@ public:
     bool Ready() const { return ready; }
 
     /// Draws one frame of `scene` into the bound framebuffer of `widthPixels` x `heightPixels`,
-    /// then `overlay` (may be null) on top.
+    /// then `overlay` (may be null) on top, then the scene's user interface (its UiSystem's draw
+    /// list, filled in the frame's PreRender).
     void Render(Scene& scene, int widthPixels, int heightPixels, const Draw2D* overlay);
     /// The bound framebuffer's pixels, top row first (call before swapping buffers).
     RgbaImage ReadPixels(int widthPixels, int heightPixels) const;
@@ -190,10 +195,12 @@ private:
 
     bool ready = false;
     FontSet fonts;
+    FontGlyphs glyphs{fonts};
     GlMeshCache meshes;
     GlTextureCache textures;
     GlBatches batches;
     GlOverlay overlay;
+    GlUiLayer uiLayer;
     std::array<MeshProgram, MeshVariants> meshPrograms;
     GlProgram skyProgram, billboardProgram, blobProgram;
     /// The mesh program in use while drawing batches (nullptr: another program is).

@@ -303,4 +303,48 @@ void main() {
 }
 )";
 
+const char* const UiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
+layout(location = 4) in float aSlot;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vClip;
+flat out int vSlot;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vClip = aClip;
+    vSlot = int(aSlot + 0.5);
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const UiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vClip;
+flat in int vSlot;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+out vec4 fragColor;
+void main() {
+    // Masks: pixels outside the clip rectangle are not drawn.
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
+        discard;
+    vec4 t;
+    // The slot is the same over a whole triangle, so only one of these is read.
+    if (vSlot == 0) t = texture(uTexture0, vUv);
+    else if (vSlot == 1) t = texture(uTexture1, vUv);
+    else if (vSlot == 2) t = texture(uTexture2, vUv);
+    else t = texture(uTexture3, vUv);
+    fragColor = vColor * t;
+}
+)";
+
 } // namespace Engine::GlShaders

@@ -17,8 +17,8 @@ TEST(DeploymentSettingsTest, ShippedSettingsLoad) {
     const DeploymentSettings settings = DeploymentSettings::LoadFile(Testing::AssetPath("settings.json"));
     EXPECT_EQ(settings.SdkKey().size(), 86u);
     EXPECT_EQ(settings.RewardedAdUnitId().size(), 16u);
-    EXPECT_EQ(settings.EchoServers()[0].rfind("http://", 0), 0u);
-    EXPECT_EQ(settings.EchoServers()[1].rfind("https://", 0), 0u);
+    // The desktop build is an offline one: no probes, no connectivity gate.
+    EXPECT_TRUE(settings.EchoServers().empty());
     EXPECT_EQ(settings.StorePageLink().rfind("https://", 0), 0u);
     EXPECT_FALSE(settings.CloudAnalyticsProvider().empty());
 }
@@ -38,9 +38,10 @@ const BrokenSettings Broken[] = {
      "settings.json: /ads/rewardedAdUnitId is missing (expected a text)"},
     {"StrayAdsKey", [](Json& j) { j["ads"]["appKey"] = "zz-stray"; }, "settings.json: /ads/appKey is not a known field"},
     {"OneProbe", [](Json& j) { j["connectivity"]["echoServers"] = {"http://example.com/"}; },
-     "settings.json: /connectivity/echoServers = [\"http://example.com/\"] (expected two addresses: an http:// one "
-     "and an https:// one)"},
-    {"EncryptedFirstProbe", [](Json& j) { j["connectivity"]["echoServers"][0] = "https://example.com/"; },
+     "settings.json: /connectivity/echoServers = [\"http://example.com/\"] (expected two addresses, an http:// one "
+     "and an https:// one, or none (no connectivity gate))"},
+    {"EncryptedFirstProbe",
+     [](Json& j) { j["connectivity"]["echoServers"] = {"https://example.com/", "https://example.org/"}; },
      "settings.json: /connectivity/echoServers/0 = \"https://example.com/\" (expected an http:// web address)"},
     {"PlainStorePage", [](Json& j) { j["storePageLink"] = "http://example.com/store"; },
      "settings.json: /storePageLink = \"http://example.com/store\" (expected an https:// web address)"},
@@ -48,6 +49,16 @@ const BrokenSettings Broken[] = {
      "settings.json: /cloudAnalyticsProvider = \"\" (must not be empty)"},
     {"OtherVersion", [](Json& j) { j["version"] = 7; }, "settings.json: /version = 7 (this build reads version 1)"},
 };
+
+TEST(DeploymentSettingsTest, ProbesAreTwoAddressesOrNone) {
+    Json json = Json::parse(Testing::ReadText(Testing::AssetPath("settings.json")));
+    json["connectivity"]["echoServers"] = {"http://127.0.0.1:8080/", "https://127.0.0.1:8443/"};
+    const DeploymentSettings online = DeploymentSettings::Parse(json.dump());
+    ASSERT_EQ(online.EchoServers().size(), 2u);
+    EXPECT_EQ(online.EchoServers()[1], "https://127.0.0.1:8443/");
+    json["connectivity"]["echoServers"] = Json::array();
+    EXPECT_TRUE(DeploymentSettings::Parse(json.dump()).EchoServers().empty());
+}
 
 class DeploymentSettingsValidationTest : public ::testing::TestWithParam<BrokenSettings> {};
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpStalledNameLookup.h"
 #include "engine/platform/HttpTestServers.h"
@@ -177,12 +180,30 @@ TEST_F(PingerTest, AGatedActionRunsAtOnceOnlineAndWaitsBehindThePopupOffline) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "No internet connection"));
 }
 
-TEST_F(PingerTest, TheAddressesComeFromTheDeploymentSettings) {
-    const auto settings = Configuration::DeploymentSettings::LoadFile(Testing::AssetPath("settings.json"));
-    Pinger::Configure(settings);
-    EXPECT_EQ(Pinger::EchoServers(), settings.EchoServers());
-    EXPECT_EQ(Pinger::EchoServers()[0].rfind("http://", 0), 0u);
-    EXPECT_EQ(Pinger::EchoServers()[1].rfind("https://", 0), 0u);
+TEST_F(PingerTest, TheAddressesComeFromTheDeploymentSettingsAndNoneMeansNoGate) {
+    auto json = nlohmann::ordered_json::parse(Testing::ReadText(Testing::AssetPath("settings.json")));
+    json["connectivity"]["echoServers"] = {"http://127.0.0.1:1/", "https://127.0.0.1:2/"};
+    Pinger::Configure(Configuration::DeploymentSettings::Parse(json.dump()));
+    EXPECT_TRUE(Pinger::GateEnabled());
+    EXPECT_EQ(Pinger::EchoServers()[0], "http://127.0.0.1:1/");
+    EXPECT_EQ(Pinger::EchoServers()[1], "https://127.0.0.1:2/");
+
+    // The shipped desktop settings have no probes: every gated action runs at once, and the
+    // worker says so once however often it is started.
+    Pinger::Configure(Configuration::DeploymentSettings::LoadFile(Testing::AssetPath("settings.json")));
+    EXPECT_FALSE(Pinger::GateEnabled());
+    int popups = 0;
+    Pinger::SetNoInternetPopupOpener([&](std::function<void()>) { ++popups; });
+    int ran = 0;
+    Pinger::InvokeOrShowNoInternetPopup([&] { ++ran; });
+    Pinger::StartWorker();
+    Pinger::StartWorker();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(popups, 0);
+    int said = 0;
+    for (const auto& line : log.Lines())
+        if (line.text.find("No connectivity probes are set") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
 }
 
 TEST(PingerShutdownTest, QuittingWhileBothProbesHangOnANameLookupDoesNotHangTheExit) {

@@ -32,8 +32,7 @@ inline void ResetServices() {
     AdsSystems::Advertisement::Reset();
     AnalyticsSystems::CloudAnalyticsWrapper::Reset();
     AnalyticsSystems::Analytics::SetEnabled(true);
-    Core::Pinger::isConnected = false;
-    Core::Pinger::SetNoInternetPopupOpener(nullptr);
+    Core::Pinger::Reset();
     Sdk::AdMediationSdk::Instance().Reset();
     Sdk::AnalyticsSdk::Instance().Reset();
     Sdk::CloudAnalyticsSdk::Instance().Reset();

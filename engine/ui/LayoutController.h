@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Engine {
+
+/// A component that drives rects in the layout pass, which runs every frame before drawing:
+/// first `LayoutSelf` bottom-up (children before parents: a fitter sizes its own rect to its
+/// content, which is laid out by then), then `LayoutChildren` top-down (a layout group places and
+/// sizes its children inside its rect, before they place theirs). Mix it into a Component.
+class LayoutController {
+public:
+    virtual void LayoutSelf() {}
+    virtual void LayoutChildren() {}
+
+protected:
+    ~LayoutController() = default;
+};
+
+} // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Rect2D.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+class ModelView;
+
+/// One corner of a user-interface triangle, in screen pixels (bottom-left origin).
+struct UiVertex {
+    float X = 0.0f, Y = 0.0f;
+    float U = 0.0f, V = 0.0f;
+    std::uint8_t Rgba[4]{255, 255, 255, 255};
+    /// The clip rectangle (x0, y0, x1, y1) in pixels: pixels outside it are not drawn (masks).
+    float ClipX0 = 0.0f, ClipY0 = 0.0f, ClipX1 = 0.0f, ClipY1 = 0.0f;
+    /// Which of the batch's textures this triangle reads (0..MaxTextures-1).
+    float Slot = 0.0f;
+};
+
+/// What the canvases draw this frame, in order, as plain data for the renderer: triangles in
+/// batches that each read up to `MaxTextures` textures (slot 0 is always the glyph atlas, which
+/// also holds the white that plain panels use), and between them the 3D model views, drawn over
+/// what came before and under what follows. Refilled every frame; clearing keeps the storage, so
+/// a steady screen does not allocate.
+class UiDrawList {
+public:
+    static constexpr int MaxTextures = 4;
+
+    enum class Kind { Triangles, Models };
+    struct Batch {
+        Kind Type = Kind::Triangles;
+        int FirstVertex = 0;
+        int VertexCount = 0;
+        std::array<std::shared_ptr<Texture>, MaxTextures> Textures{};
+        int TextureCount = 0;
+        /// Models: the view, its screen rectangle (the viewport) and its clip (scissor), pixels.
+        ModelView* View = nullptr;
+        Rect2D Viewport;
+        Rect2D Clip;
+    };
+
+    void Clear();
+    /// The slot of `texture` in the open triangle batch, opening a new batch when it is full or
+    /// the last one drew models. Null means the atlas.
+    int SlotFor(const std::shared_ptr<Texture>& texture);
+    /// Appends one vertex to the open batch (after SlotFor).
+    void Add(const UiVertex& v) {
+        vertices.push_back(v);
+        ++batches[used - 1].VertexCount;
+    }
+    /// A model view's draw, between the triangles before and after it.
+    void AddModels(ModelView* view, const Rect2D& viewport, const Rect2D& clip);
+
+    void SetAtlas(std::shared_ptr<Texture> atlas) { this->atlas = std::move(atlas); }
+    const std::shared_ptr<Texture>& Atlas() const { return atlas; }
+
+    int BatchCount() const { return used; }
+    const Batch& BatchAt(int i) const { return batches[static_cast<std::size_t>(i)]; }
+    const std::vector<UiVertex>& Vertices() const { return vertices; }
+    int TriangleCount() const { return static_cast<int>(vertices.size()) / 3; }
+
+private:
+    Batch& Open();
+
+    std::shared_ptr<Texture> atlas;
+    std::vector<UiVertex> vertices;
+    std::vector<Batch> batches;
+    int used = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/math/Rect2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiGeometry.h"
+
+namespace Engine {
+
+class Canvas;
+class GameObject;
+
+/// The scene's user interface: its canvases, laid out and turned into one draw list every frame
+/// just before the frame is drawn (the frame loop's PreRender, after LateUpdate), so everything
+/// the game changed in the frame shows in it. The renderer draws `DrawList()` over the 3D view.
+class UiSystem final : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene);
+
+    void PreRender() override;
+
+    /// Lays out every canvas (layout groups and fitters) without drawing: what hit tests in the
+    /// middle of a frame can call after building a screen.
+    void Layout();
+
+    const UiDrawList& DrawList() const { return list; }
+    /// Enabled canvases, in drawing order (sort order, then the order they were enabled).
+    const std::vector<Canvas*>& Canvases() const { return ordered; }
+
+    /// Called by Canvas::OnEnable / OnDisable.
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+
+private:
+    void Order();
+    void LayoutTree(GameObject& object);
+    void Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
+              const glm::vec4& clip, float scaleFactor);
+
+    Scene& scene;
+    std::vector<Canvas*> canvases;
+    std::vector<Canvas*> ordered;
+    UiDrawList list;
+    UiGeometry geometry;
+};
+
+} // namespace Engine

@@ -1,0 +1,125 @@
+// The user interface on a real GL context (CI runs it in xvfb-run): images, text from the glyph
+// atlas, masks and groups land on the pixels the layout says, over the 3D view. Skips without a
+// display.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+
+namespace Engine {
+namespace {
+
+constexpr int Width = 256;
+constexpr int Height = 384;
+
+bool Near(const Color& c, const Color& want, float tolerance = 0.08f) {
+    return std::abs(c.r - want.r) < tolerance && std::abs(c.g - want.g) < tolerance && std::abs(c.b - want.b) < tolerance;
+}
+
+class UiRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>();
+        WindowOptions options;
+        options.Width = Width;
+        options.Height = Height;
+        options.Vsync = false;
+        options.Resizable = false;
+        options.PauseOnFocusLoss = false;
+        std::string error;
+        platform = SdlPlatform::Create(options, error);
+        if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
+        platform->Attach(*app);
+        Scene& scene = app->GetScene();
+        auto& eye = scene.CreateObject("Camera");
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.SetClearColor(Color::Black());
+        platform->Renderer().SetSky(SkyColors{Color::Black(), Color::Black(), Color::Black()});
+        GameObject& root = scene.CreateObject("Canvas");
+        // Reference = the window: one canvas unit is one pixel.
+        canvas = &UiBuilder::MakeCanvas(root, {Width, Height}, 0.5f);
+    }
+    void TearDown() override {
+        platform.reset();
+        app.reset();
+    }
+    /// Pixel (x, y) from the bottom-left, as the layout counts.
+    Color At(const RgbaImage& frame, int x, int y) const { return frame.At(x, Height - 1 - y); }
+    RgbaImage Frame() {
+        platform->CaptureNextFrame();
+        app->RunFrame();
+        return platform->CapturedFrame();
+    }
+
+    std::unique_ptr<Application> app;
+    std::unique_ptr<SdlPlatform> platform;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiRenderTest, ImagesTextMasksAndGroupsLandOnTheirPixels) {
+    GameObject& root = canvas->GetGameObject();
+    Image& red = UiBuilder::Panel(root, "Red", Color::Red());
+    UiBuilder::Place(red, {0, 0}, {10, 10}, {100, 60});
+    // A masked strip: the green cell reaches past the strip's right edge at x 150.
+    RectTransform& strip = UiBuilder::Child(root, "Strip");
+    UiBuilder::Place(strip, {0, 0}, {50, 100}, {100, 50});
+    strip.GetGameObject().AddComponent<Mask>();
+    Image& green = UiBuilder::Panel(strip.GetGameObject(), "Green", Color::Green());
+    UiBuilder::Place(green, {0, 0}, {50, 0}, {100, 50});
+    // Half-faded blue panel.
+    Image& blue = UiBuilder::Panel(root, "Blue", Color::Blue());
+    UiBuilder::Place(blue, {0, 0}, {10, 200}, {60, 60});
+    blue.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    // White text at the top right, in bold at 48 units.
+    Text& label = UiBuilder::Label(root, "Label", "HHHH", 48, Color::White(), TextAlignment::Center);
+    label.SetBold(true);
+    UiBuilder::Place(label, {0, 0}, {96, 300}, {160, 60});
+
+    const RgbaImage frame = Frame();
+    ASSERT_FALSE(frame.Empty());
+    if (const char* dump = std::getenv("QUORVANE_UI_DUMP")) frame.SavePng(dump);
+    EXPECT_TRUE(Near(At(frame, 60, 40), Color::Red()));
+    EXPECT_TRUE(Near(At(frame, 5, 5), Color::Black()));        // outside it
+    EXPECT_TRUE(Near(At(frame, 115, 40), Color::Black()));
+    EXPECT_TRUE(Near(At(frame, 125, 125), Color::Green()));    // inside the strip
+    EXPECT_TRUE(Near(At(frame, 170, 125), Color::Black()));    // past the mask's edge
+    EXPECT_TRUE(Near(At(frame, 40, 230), Color(0, 0, 0.5f)));  // the faded panel over black
+
+    // The text: lit pixels inside its rect, in the middle of it, and none outside.
+    if (GlyphAtlas::Shared().Rasterizer() == nullptr) GTEST_SKIP() << "no fonts on this machine";
+    int lit = 0, litOutside = 0;
+    for (int y = 250; y < 380; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const bool on = At(frame, x, y).r > 0.5f;
+            const bool inside = x >= 96 && x < 256 && y >= 300 && y < 360;
+            (inside ? lit : litOutside) += on ? 1 : 0;
+        }
+    EXPECT_GT(lit, 300);
+    EXPECT_EQ(litOutside, 0);
+    // Centred: as much ink left of the rect's middle as right of it.
+    int left = 0, right = 0;
+    for (int y = 300; y < 360; ++y)
+        for (int x = 96; x < 256; ++x)
+            if (At(frame, x, y).r > 0.5f) (x < 176 ? left : right)++;
+    EXPECT_NEAR(left, right, lit / 10);
+    EXPECT_LE(platform->Renderer().Stats().UiDrawCalls, 1);
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,154 @@
+// What the canvases hand the renderer: triangles where the widgets are, in hierarchy order, in
+// few batches, faded by groups, clipped by masks, and the same list again without growing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "UiFixture.h"
+
+namespace Engine {
+namespace {
+
+using DrawListTest = UiFixture;
+
+Rect2D Bounds(const UiDrawList& list, int firstVertex, int count) {
+    const auto& v = list.Vertices();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = firstVertex; i < firstVertex + count; ++i) {
+        x0 = std::min(x0, v[static_cast<std::size_t>(i)].X);
+        y0 = std::min(y0, v[static_cast<std::size_t>(i)].Y);
+        x1 = std::max(x1, v[static_cast<std::size_t>(i)].X);
+        y1 = std::max(y1, v[static_cast<std::size_t>(i)].Y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(DrawListTest, ImagesBecomeQuadsAtTheirRectsInHierarchyOrder) {
+    Canvas& canvas = MakeCanvas({540, 960});
+    Image& back = UiBuilder::Panel(canvas.GetGameObject(), "Back", Color::Red());
+    Image& front = UiBuilder::Panel(back.GetGameObject(), "Front", Color::Blue());
+    UiBuilder::Place(front, {0, 0}, {100, 200}, {400, 200});  // canvas units: half on this screen
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 12u);
+    EXPECT_EQ(list.BatchCount(), 1);
+    EXPECT_EQ(list.Vertices()[0].Rgba[0], 255);  // the parent first (underneath)
+    EXPECT_EQ(list.Vertices()[6].Rgba[2], 255);
+    EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 0, 540, 960}));
+    EXPECT_EQ(Bounds(list, 6, 6), (Rect2D{50, 100, 200, 100}));
+}
+
+TEST_F(DrawListTest, GroupsFadeMasksClipAndNothingFadedOutIsSent) {
+    Canvas& canvas = MakeCanvas({1080, 1920}, {1080, 1920});
+    RectTransform& strip = UiBuilder::Child(canvas.GetGameObject(), "Strip");
+    UiBuilder::Place(strip, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    strip.GetGameObject().AddComponent<Mask>().SetShowMaskGraphic(false);
+    strip.GetGameObject().AddComponent<Image>();  // the mask's own picture, hidden
+    CanvasGroup& group = strip.GetGameObject().AddComponent<CanvasGroup>();
+    group.SetAlpha(0.5f);
+    Image& cell = UiBuilder::Panel(strip.GetGameObject(), "Cell", Color::White());
+    UiBuilder::Place(cell, {0.5f, 0.5f}, {300, 0}, {400, 100});
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 6u);  // the cell only
+    const UiVertex& v = list.Vertices()[0];
+    EXPECT_NEAR(v.Rgba[3], 128, 1);
+    EXPECT_FLOAT_EQ(v.ClipX0, 340);
+    EXPECT_FLOAT_EQ(v.ClipY0, 760);
+    EXPECT_FLOAT_EQ(v.ClipX1, 740);
+    EXPECT_FLOAT_EQ(v.ClipY1, 1160);
+
+    group.SetAlpha(0.0f);
+    EXPECT_EQ(Draw().Vertices().size(), 0u);
+    group.SetAlpha(1.0f);
+    // A cell entirely outside the strip is not sent either.
+    cell.GetRectTransform()->SetAnchoredPosition({900, 0});
+    EXPECT_EQ(Draw().Vertices().size(), 0u);
+}
+
+TEST_F(DrawListTest, PicturesAndTextShareBatchesUntilTheSlotsRunOut) {
+    Canvas& canvas = MakeCanvas({540, 960});
+    SpriteLibrary::Clear();
+    std::vector<std::shared_ptr<Texture>> sprites;
+    for (int i = 0; i < 5; ++i) sprites.push_back(std::make_shared<Texture>("s" + std::to_string(i), 8, 8));
+    // Panel, picture, label, alternating: plain colour and glyphs read the atlas (slot 0), the
+    // pictures take the other three slots, the fourth picture starts a second batch.
+    for (int i = 0; i < 5; ++i) {
+        UiBuilder::Panel(canvas.GetGameObject(), "Panel", Color::Gray());
+        UiBuilder::Panel(canvas.GetGameObject(), "Picture", Color::White()).SetSprite(sprites[static_cast<std::size_t>(i % 4)]);
+        UiBuilder::Label(canvas.GetGameObject(), "Label", "x", 20);
+    }
+    const UiDrawList& list = Draw();
+    EXPECT_EQ(list.BatchCount(), 2);
+    EXPECT_EQ(list.BatchAt(0).TextureCount, 4);
+    EXPECT_EQ(list.BatchAt(0).Textures[0], GlyphAtlas::Shared().GetTexture());
+    // The fifth picture reuses the first sprite's slot in the second batch.
+    EXPECT_EQ(list.BatchAt(1).TextureCount, 3);
+}
+
+TEST_F(DrawListTest, SlicedImagesKeepTheirCornersAndFilledOnesShowTheirPart) {
+    Canvas& canvas = MakeCanvas({1080, 1920}, {1080, 1920});
+    auto sprite = std::make_shared<Texture>("rounded", 64, 64);
+    Image& sliced = UiBuilder::Panel(canvas.GetGameObject(), "Sliced", Color::White());
+    sliced.SetSprite(sprite);
+    sliced.SetType(Image::Type::Sliced);
+    sliced.SetBorder({16, 16, 16, 16});
+    UiBuilder::Place(sliced, {0, 0}, {0, 0}, {300, 100});
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 9u * 6u);
+    // The bottom-left corner piece: 16 x 16 canvas units, the sprite's first 16 texels.
+    EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 0, 16, 16}));
+    EXPECT_FLOAT_EQ(list.Vertices()[2].U, 0.25f);
+    // The middle stretches.
+    EXPECT_EQ(Bounds(list, 4 * 6, 6), (Rect2D{16, 16, 268, 68}));
+
+    sliced.SetType(Image::Type::Filled);
+    sliced.SetFillMethod(Image::FillMethod::Horizontal);
+    sliced.SetFillOrigin(Image::FillOrigin::Right);
+    sliced.SetFillAmount(0.25f);
+    const UiDrawList& filled = Draw();
+    ASSERT_EQ(filled.Vertices().size(), 6u);
+    EXPECT_EQ(Bounds(filled, 0, 6), (Rect2D{225, 0, 75, 100}));
+
+    // A radial fill of a quarter, clockwise from the top: the top-right quadrant.
+    sliced.SetFillMethod(Image::FillMethod::Radial360);
+    sliced.SetFillOrigin(Image::FillOrigin::Top);
+    UiBuilder::Place(sliced, {0, 0}, {0, 0}, {100, 100});
+    const UiDrawList& ring = Draw();
+    const Rect2D quarter = Bounds(ring, 0, static_cast<int>(ring.Vertices().size()));
+    EXPECT_NEAR(quarter.X, 50, 0.01f);
+    EXPECT_NEAR(quarter.Y, 50, 0.01f);
+    EXPECT_NEAR(quarter.Width, 50, 0.01f);
+    EXPECT_NEAR(quarter.Height, 50, 0.01f);
+}
+
+TEST_F(DrawListTest, PreserveAspectFitsThePictureInsideItsRect) {
+    Canvas& canvas = MakeCanvas({1080, 1920}, {1080, 1920});
+    Image& image = UiBuilder::Panel(canvas.GetGameObject(), "Icon", Color::White());
+    image.SetSprite(std::make_shared<Texture>("wide", 200, 100));
+    image.SetPreserveAspect(true);
+    UiBuilder::Place(image, {0, 0}, {0, 0}, {100, 100});
+    const UiDrawList& list = Draw();
+    EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 25, 100, 50}));
+}
+
+TEST_F(DrawListTest, ASteadyScreenRefillsWithoutGrowing) {
+    Canvas& canvas = MakeCanvas({540, 960});
+    for (int i = 0; i < 20; ++i) {
+        Image& p = UiBuilder::Panel(canvas.GetGameObject(), "Panel", Color::Gray());
+        UiBuilder::Label(p.GetGameObject(), "Label", "Play " + std::to_string(i), 30);
+    }
+    const UiDrawList& first = Draw();
+    const std::size_t vertices = first.Vertices().size();
+    const UiVertex* storage = first.Vertices().data();
+    const UiDrawList& again = Draw();
+    EXPECT_EQ(again.Vertices().size(), vertices);
+    EXPECT_EQ(again.Vertices().data(), storage);
+}
+
+} // namespace
+} // namespace Engine
