@@ -136,6 +136,23 @@ TEST_F(DrawListTest, PreserveAspectFitsThePictureInsideItsRect) {
     EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 25, 100, 50}));
 }
 
+/// Turns its image green in LateUpdate, the last game hook of a frame.
+class LateTint : public Component {
+public:
+    void LateUpdate() override { GetComponent<Image>()->SetColor(Color::Green()); }
+};
+
+TEST_F(DrawListTest, TheFrameLoopFillsTheListAfterLateUpdate) {
+    Canvas& canvas = MakeCanvas({540, 960});
+    Image& image = UiBuilder::Panel(canvas.GetGameObject(), "Panel", Color::Red());
+    image.GetGameObject().AddComponent<LateTint>();
+    app->RunFrame();
+    const UiDrawList& list = GetScene().System<UiSystem>().DrawList();
+    ASSERT_EQ(list.Vertices().size(), 6u);
+    EXPECT_EQ(list.Vertices()[0].Rgba[0], 0);
+    EXPECT_EQ(list.Vertices()[0].Rgba[1], 255);
+}
+
 TEST_F(DrawListTest, ASteadyScreenRefillsWithoutGrowing) {
     Canvas& canvas = MakeCanvas({540, 960});
     for (int i = 0; i < 20; ++i) {
