@@ -22,6 +22,7 @@
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/CaptureAudioBackend.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -39,11 +40,18 @@
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
+#include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
+#include "game/sdk/SocialSdk.h"
 
 namespace Quorvane::App {
 
 namespace {
+
+/// The exit code of a start that cannot write the profile or the log.
+constexpr int ExitUnwritableFolder = 3;
 
 struct Options {
     bool headless = false;
@@ -61,6 +69,7 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> audioOut;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -137,6 +146,18 @@ void LogStop(const Engine::Scene& scene) {
                           session->Profile().MatchesCount);
 }
 
+/// Writes what was heard to `file`; exit code 1 and a message when it cannot.
+int WriteAudio(const Engine::CaptureAudioBackend& capture, const std::string& file) {
+    if (!capture.WriteWave(file)) {
+        std::fprintf(stderr, "quorvane: cannot write the sound to %s\n", file.c_str());
+        return 1;
+    }
+    Engine::Log::Info("Sound: {:.1f} s written to {}", static_cast<double>(capture.Samples().size()) /
+                                                           (capture.SampleRate() * capture.Channels()),
+                      file);
+    return 0;
+}
+
 int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
     // A screenshot plays on the virtual clock, so the same command gives the same picture.
@@ -158,6 +179,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     // Measuring frames wants them back to back, not paced by the display.
     window.Vsync = !capture && !options.frameStats;
     window.PauseOnFocusLoss = !capture && !options.frameStats;
+    // A picture needs no screen; a game that nobody can see is refused (exit 2 below).
+    window.AllowInvisible = capture;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -170,8 +193,14 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->Attach(app);
 
     // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
+    // With --audio-out the mix goes to memory instead, and to the file at the end.
     std::unique_ptr<Engine::AudioBackend> sound;
-    if (!capture) {
+    Engine::CaptureAudioBackend* recording = nullptr;
+    if (options.audioOut) {
+        auto made = std::make_unique<Engine::CaptureAudioBackend>();
+        recording = made.get();
+        sound = std::move(made);
+    } else if (!capture) {
         auto openAl = std::make_unique<Engine::OpenAlAudioBackend>();
         if (openAl->Init()) sound = std::move(openAl);
     }
@@ -210,18 +239,27 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         app.Run();
     }
     LogStop(app.GetScene());
-    return 0;
+    return recording ? WriteAudio(*recording, *options.audioOut) : 0;
 }
+
+/// A headless run's only platform: the mix into memory, for --audio-out.
+class HeadlessAudio final : public Engine::FramePlatform {
+public:
+    Engine::CaptureAudioBackend capture;
+    void UpdateAudio(Engine::Scene& scene, float realDeltaSeconds) override { capture.Update(scene, realDeltaSeconds); }
+};
 
 int RunHeadless(const Options& options) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
+    std::optional<HeadlessAudio> audio;
+    if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
         app.Run();
     LogStop(app.GetScene());
-    return 0;
+    return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
 }
 
 }  // namespace
@@ -245,6 +283,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_option("--audio-out", options.audioOut,
+                   "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
+                   "window; nothing goes to the sound card");
     cli.add_flag("--close-up", options.closeUp, "The camera rides close beside the front of your car (pictures of the cars)");
     cli.add_option("--bots", options.bots, "Bots in every match, instead of the tuning asset's counts")
         ->check(CLI::Range(1, 150));
@@ -252,7 +293,8 @@ int RunQuorvane(int argc, char** argv) {
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--assets", options.assetDir,
                    "Read the tuning asset and the deployment settings from this folder");
-    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated");
+    cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
     cli.add_option("--log-level", options.logLevel, "Lowest level of log lines shown")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -275,12 +317,34 @@ int RunQuorvane(int argc, char** argv) {
             return 0;
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
-        Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
 
         // A picture or a measurement is the autopilot's match, the same every time.
         const bool demo = options.screenshot.has_value() || options.frameStats;
         if (demo) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
+
+        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
+        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // own files are never touched.
+        std::optional<TemporaryFolder> scratch;
+        const auto unwritable = [](const std::exception& e) {
+            std::fprintf(stderr,
+                         "quorvane: cannot keep the game's files: %s\n  (the profile and the log need a folder "
+                         "you can write; choose one with --data-dir)\n",
+                         e.what());
+            return ExitUnwritableFolder;
+        };
+        try {
+            if (demo && !options.dataDir) {
+                scratch.emplace();
+                Engine::UserPaths::Configure(scratch->Path());
+            }
+            Engine::Log::OpenFile(Engine::UserPaths::EnsureExists(Engine::UserPaths::StateDir()) / "quorvane.log");
+            Engine::UserPaths::EnsureExists(Engine::UserPaths::DataDir());
+        } catch (const std::exception& e) {
+            return unwritable(e);
+        }
+
         if (options.seed)
             Engine::Random::Seed(*options.seed);
         else
@@ -295,18 +359,23 @@ int RunQuorvane(int argc, char** argv) {
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, so it is repeatable and the player's own profile is never touched; its log stays
-        // with the player's.
-        std::optional<TemporaryFolder> scratch;
-        if (demo && !options.dataDir) {
-            scratch.emplace();
-            Engine::UserPaths::Configure(scratch->Path());
+        std::unique_ptr<Engine::PreferenceStore> store;
+        try {
+            store = Engine::PreferenceStore::OpenDefault();
+        } catch (const std::exception& e) {
+            return unwritable(e);
         }
-        std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::OpenDefault();
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
-        // connectivity probes, and the stand-ins' files beside the profile.
+        // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a
+        // new process would find them (a game started again in the same process, as tests do).
+        AdsSystems::Advertisement::Reset();
+        AnalyticsSystems::CloudAnalyticsWrapper::Reset();
+        Core::Pinger::Reset();
+        Sdk::AdMediationSdk::Instance().Reset();
+        Sdk::AnalyticsSdk::Instance().Reset();
+        Sdk::CloudAnalyticsSdk::Instance().Reset();
+        Sdk::SocialSdk::Instance().Reset();
         AdsSystems::Advertisement::Configure(deployment);
         AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
         Core::Pinger::Configure(deployment);

@@ -30,6 +30,7 @@ const Engine::Color White = Engine::Color::White();
 const Engine::Color Shade{0.05f, 0.10f, 0.22f, 0.45f};
 const Engine::Color Gold = Engine::Color::FromHex(0xffd23f);
 const Engine::Color Panel{0.08f, 0.14f, 0.30f, 0.72f};
+const Engine::Color Warning{0.75f, 0.16f, 0.12f, 0.85f};
 
 }  // namespace
 
@@ -58,6 +59,13 @@ void MatchHud::Build(const Core::Meta& meta, const InterimFlow& flow, Engine::Dr
     list.FillRoundedRect({w - 150.0f * s, barY - 20.0f * s, 134.0f * s, 40.0f * s}, 20.0f * s, Shade);
     list.FillRoundedRect({w - 144.0f * s, barY - 14.0f * s, 28.0f * s, 28.0f * s}, 14.0f * s, Gold);
     list.DrawText(coinsText, {w - 28.0f * s, barY}, 22.0f * s, White, Engine::TextAlign::Right, true);
+
+    // Said once, and standing until a save works again: what is won now is not kept.
+    if (player.SaveFailing()) {
+        const float noticeY = barY - 56.0f * s;
+        list.FillRoundedRect({w * 0.5f - 200.0f * s, noticeY - 18.0f * s, 400.0f * s, 36.0f * s}, 18.0f * s, Warning);
+        list.DrawText(CannotSaveText, {w * 0.5f, noticeY}, 17.0f * s, White, Engine::TextAlign::Center, true);
+    }
 
     const InterimFlow::Phase phase = flow.CurrentPhase();
     if (phase == InterimFlow::Phase::Game) {

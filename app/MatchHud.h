@@ -21,6 +21,9 @@ class InterimFlow;
 /// Texts are remade only when what they show changes.
 class MatchHud {
 public:
+    /// Stands under the top bar while the profile cannot be saved.
+    static constexpr const char* CannotSaveText = "Progress cannot be saved right now";
+
     /// Fills `list` for a screen of `widthPixels` x `heightPixels`.
     void Build(const Core::Meta& session, const InterimFlow& flow, Engine::Draw2D& list, int widthPixels,
                int heightPixels);

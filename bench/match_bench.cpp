@@ -32,7 +32,7 @@
 #include "engine/core/Scene.h"
 #include "game/core/Autopilot.h"
 #include "tools/sim/lib/SimRunner.h"
-#include "tools/sim/lib/SimSession.h"
+#include "tools/sim/lib/SessionRecorder.h"
 
 // ---- Counting allocations: every form of global new goes through here. ----
 

@@ -15,6 +15,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 bash "$root/scripts/install-deps.sh"
-jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+jobs="${QUORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# Warnings are errors in our own builds (a plain CMake build leaves them warnings).
+cmake -S "$root" -B "$dir" -G Ninja -DQUORVANE_WERROR=ON "${args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" "$@"

@@ -74,6 +74,8 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 void Application::SetPaused(bool value) {
     if (paused == value) return;
     paused = value;
+    // The time spent paused is no frame's time: the first frame after it lasts one frame.
+    if (!paused) lastFrameStart = -1.0;
     scene->SendApplicationPause(value);
 }
 
@@ -136,6 +138,10 @@ bool Application::RunUntil(const std::function<bool()>& condition, int maxFrames
 
 int Application::Run() {
     while (running) {
+        if (paused && platform) {
+            platform->WaitWhilePaused(*this, *scene);
+            continue;
+        }
         const double frameStart = clock->Now();
         RunFrame();
         clock->SleepUntil(frameStart + 1.0 / targetFrameRate);

@@ -21,6 +21,13 @@ public:
     /// Feeds window, touch, key and pad events to Input (and focus changes to the application).
     virtual void PollEvents(Application& app) { (void)app; }
     virtual void Render(Scene& scene) { (void)scene; }
+    /// Called by `Application::Run` instead of a frame while the application is paused: waits
+    /// (a while at most) for the next event, handles it as PollEvents does, and draws `scene`
+    /// again only when the window needs it. A platform without events returns at once.
+    virtual void WaitWhilePaused(Application& app, Scene& scene) {
+        (void)app;
+        (void)scene;
+    }
     virtual void UpdateAudio(Scene& scene, float realDeltaSeconds) {
         (void)scene;
         (void)realDeltaSeconds;
@@ -69,7 +76,8 @@ public:
     /// Runs frames until `condition` holds (checked after each frame) or `maxFrames` ran.
     /// Returns whether the condition held.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
-    /// Runs frames until Quit(); while paused only events are polled. Returns the exit code.
+    /// Runs frames until Quit(). While paused no frame runs: the platform waits for events and
+    /// redraws only when the window needs it. Returns the exit code.
     int Run();
     void Quit(int exitCode = 0);
     /// False once Quit was called (long-running routines check it).

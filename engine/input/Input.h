@@ -26,7 +26,11 @@ struct Touch {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
-enum class GamepadButton { South = 0, East, West, North, Start, Back, LeftShoulder, RightShoulder, Count };
+enum class GamepadButton {
+    South = 0, East, West, North, Start, Back, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
 
 enum class GamepadAxis { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 

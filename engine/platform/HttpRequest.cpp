@@ -39,8 +39,15 @@ HttpResult Classify(CURLcode code) {
 
 } // namespace
 
+struct HttpRequest::Sink {
+    std::string body;
+    std::size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
 HttpRequest::HttpRequest(HttpMethod m, std::string address)
-    : method(m), url(std::move(address)), errorBuffer(std::make_unique<char[]>(CURL_ERROR_SIZE)) {
+    : method(m), url(std::move(address)), sink(std::make_shared<Sink>()) {
     HttpClient::Main(); // libcurl's global set-up happens there, before the first handle.
     handle = curl_easy_init();
 }
@@ -56,10 +63,11 @@ Task<HttpResult> HttpRequest::Send() {
         return task;
     }
     CURL* easy = Easy(handle);
-    errorBuffer[0] = '\0';
+    sink->errorBuffer[0] = '\0';
+    sink->maxBodyBytes = maxBodyBytes;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, sink->errorBuffer);
     // No signals from libcurl: the game owns the process's signal handling, and signals are what
     // a blocking look-up time-out would need.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -71,7 +79,7 @@ Task<HttpResult> HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quorvane");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, sink.get());
     if (method == HttpMethod::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (realTimeoutSeconds > 0.0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(realTimeoutSeconds * 1000.0)));
@@ -80,21 +88,23 @@ Task<HttpResult> HttpRequest::Send() {
     return task;
 }
 
-std::size_t HttpRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
-    auto* request = static_cast<HttpRequest*>(self);
+std::size_t HttpRequest::OnBody(char* data, std::size_t size, std::size_t count, void* target) {
+    // On the transfer thread: only the sink is touched.
+    auto* into = static_cast<Sink*>(target);
     const std::size_t bytes = size * count;
-    if (request->body.size() + bytes > request->maxBodyBytes) {
-        request->bodyTooLarge = true;
+    if (into->body.size() + bytes > into->maxBodyBytes) {
+        into->bodyTooLarge = true;
         return 0; // makes libcurl stop with a write error
     }
-    request->body.append(data, bytes);
+    into->body.append(data, bytes);
     return bytes;
 }
 
 void HttpRequest::Complete(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(Easy(handle), CURLINFO_RESPONSE_CODE, &responseCode);
-    HttpClient::Main().Stop(*this);
+    HttpClient::Main().Forget(*this);
+    body = std::move(sink->body);
     if (code == CURLE_OK) {
         if (responseCode >= 400)
             Finish(HttpResult::ProtocolError, fmt::format("HTTP status {}", responseCode));
@@ -102,8 +112,8 @@ void HttpRequest::Complete(int curlCode) {
             Finish(HttpResult::Success, {});
         return;
     }
-    std::string why = errorBuffer[0] != '\0' ? std::string(errorBuffer.get()) : std::string(curl_easy_strerror(code));
-    if (bodyTooLarge) why = fmt::format("The answer is longer than {} bytes", maxBodyBytes);
+    std::string why = sink->errorBuffer[0] != '\0' ? std::string(sink->errorBuffer) : std::string(curl_easy_strerror(code));
+    if (sink->bodyTooLarge) why = fmt::format("The answer is longer than {} bytes", maxBodyBytes);
     Finish(Classify(code), std::move(why));
 }
 
@@ -124,7 +134,11 @@ void HttpRequest::Finish(HttpResult value, std::string why) {
 
 void HttpRequest::Abort() {
     if (!sent || IsDone()) return;
-    HttpClient::Main().Stop(*this);
+    if (inClient) {
+        // The transfer thread holds the handle: it stops the transfer and frees it.
+        HttpClient::Main().Cancel(*this, sink);
+        handle = nullptr;
+    }
     Finish(HttpResult::ConnectionError, "Request aborted");
 }
 

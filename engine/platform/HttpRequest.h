@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +13,9 @@ namespace Engine {
 
 enum class HttpMethod { Get, Head };
 
-/// One HTTP request, sent without blocking: libcurl does the work inside `HttpClient::Poll`,
-/// which the frame loop runs once per frame, so neither a slow server nor a slow name look-up
-/// ever holds a frame up. TLS peers are always verified; only http and https are spoken;
+/// One HTTP request, sent without blocking: libcurl does the work on the HttpClient's transfer
+/// thread and `HttpClient::Poll`, which the frame loop runs once per frame, hands the result
+/// over, so neither a slow server, a slow name look-up nor a TLS set-up ever holds a frame up. TLS peers are always verified; only http and https are spoken;
 /// redirects are not followed (a 3xx answer is a success).
 ///
 /// Lifetime: the owner aborts and releases the request when it is done with it; the destructor
@@ -69,10 +70,15 @@ public:
 private:
     friend class HttpClient;
 
-    /// Called by the client when libcurl reports the transfer done.
+    /// What libcurl writes into while the transfer thread has the handle (the body, the error
+    /// text); shared, so that an aborted transfer can finish writing after the request is gone.
+    struct Sink;
+
+    /// Called by the client on the main thread when the transfer thread reports the transfer
+    /// done (and has given the handle back).
     void Complete(int curlCode);
     void Finish(HttpResult value, std::string why);
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* sink);
 
     HttpMethod method;
     std::string url;
@@ -82,12 +88,12 @@ private:
     bool released = false;
     double realTimeoutSeconds = 0.0;
     std::size_t maxBodyBytes = DefaultMaxBodyBytes;
-    bool bodyTooLarge = false;
+    std::uint64_t transferId = 0;
+    std::shared_ptr<Sink> sink;
     HttpResult result = HttpResult::InProgress;
     long responseCode = 0;
     std::string error;
     std::string body;
-    std::unique_ptr<char[]> errorBuffer;
     TaskCompletionSource<HttpResult> done;
     Task<HttpResult> task;
 };

@@ -1,10 +1,12 @@
 #include "game/common/Prefs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -56,11 +58,6 @@ const char* KindName(const Json& value) {
     }
 }
 
-void LogWrongType(std::string_view key, const Json& value, std::string_view expected) {
-    Engine::Log::Error("Stored profile: \"{}\" holds {} where {} is expected; keeping the new-profile value", key,
-                       KindName(value), expected);
-}
-
 bool AsInt64(const Json& value, std::int64_t& out) {
     if (value.is_number_unsigned()) {
         const auto unsignedValue = value.get<std::uint64_t>();
@@ -75,88 +72,123 @@ bool AsInt64(const Json& value, std::int64_t& out) {
     return false;
 }
 
-bool AsInt32(const Json& value, std::int32_t& out) {
+// What a stored field holds, as the reader sees it.
+enum class IntRead { Fits, Absent, WrongType, OutOfRange };
+
+IntRead ReadInt(const Json* value, std::int64_t min, std::int64_t max, std::int64_t& out) {
+    if (!value) return IntRead::Absent;
+    if (value->is_number_float()) {
+        const double number = value->get<double>();
+        // A whole number written with an exponent ("1e10") is still a number of the field's kind.
+        if (std::isfinite(number) && number == std::floor(number)) {
+            if (number < static_cast<double>(min) || number > static_cast<double>(max)) return IntRead::OutOfRange;
+            out = static_cast<std::int64_t>(number);
+            return IntRead::Fits;
+        }
+        return std::isfinite(number) ? IntRead::WrongType : IntRead::OutOfRange;
+    }
+    if (!value->is_number_integer()) return IntRead::WrongType;
     std::int64_t wide = 0;
-    if (!AsInt64(value, wide) || wide < std::numeric_limits<std::int32_t>::min() ||
-        wide > std::numeric_limits<std::int32_t>::max())
-        return false;
-    out = static_cast<std::int32_t>(wide);
-    return true;
+    if (!AsInt64(*value, wide) || wide < min || wide > max) return IntRead::OutOfRange;
+    out = wide;
+    return IntRead::Fits;
 }
 
-// Each Read* overwrites `field` only when the key is present with a value of the right type.
+// Each Read* overwrites `field` only when the key is present with a value of the right kind. A
+// value of the wrong kind is noted in `wrongKinds` (the record is then kept aside as it was stored,
+// and the rest of it is used); a number that does not fit its field is noted in `outOfRange` (the
+// record cannot be used at all: a number there is no way to repair).
 class RecordReader {
 public:
-    RecordReader(const Json& object, std::string prefix) : object(object), prefix(std::move(prefix)) {}
+    struct Problems {
+        std::vector<std::string> wrongKinds;
+        std::string outOfRange;
+    };
+
+    RecordReader(const Json& object, std::string prefix, Problems& problems)
+        : object(object), prefix(std::move(prefix)), problems(problems) {}
 
     void Read(const char* key, std::int32_t& field) const {
-        if (const Json* value = Find(key); value && !AsInt32(*value, field))
-            LogWrongType(Path(key), *value, "a 32-bit integer");
+        std::int64_t wide = 0;
+        switch (ReadInt(Find(key), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                        wide)) {
+        case IntRead::Fits: field = static_cast<std::int32_t>(wide); break;
+        case IntRead::Absent: break;
+        case IntRead::WrongType: WrongKind(key, "a 32-bit integer"); break;
+        case IntRead::OutOfRange: OutOfRange(key, "a 32-bit integer"); break;
+        }
     }
 
     void Read(const char* key, bool& field) const {
         const Json* value = Find(key);
         if (!value) return;
         if (value->is_boolean()) field = value->get<bool>();
-        else LogWrongType(Path(key), *value, "true or false");
+        else WrongKind(key, "true or false");
     }
 
     void Read(const char* key, std::string& field) const {
         const Json* value = Find(key);
         if (!value) return;
         if (value->is_string()) field = value->get<std::string>();
-        else LogWrongType(Path(key), *value, "a text");
+        else WrongKind(key, "a text");
     }
 
+    /// Keeps every text of the list; an entry of another kind is left out (and noted).
     void Read(const char* key, std::vector<std::string>& field) const {
         const Json* value = Find(key);
         if (!value) return;
-        bool allTexts = value->is_array();
-        if (allTexts)
-            for (const Json& entry : *value) allTexts = allTexts && entry.is_string();
-        if (!allTexts) {
-            LogWrongType(Path(key), *value, "a list of texts");
-            return;
-        }
-        field.clear();
-        for (const Json& entry : *value) field.push_back(entry.get<std::string>());
-    }
-
-    void Read(const char* key, std::vector<MissionData>& field) const {
-        const Json* value = Find(key);
-        if (!value) return;
-        bool allObjects = value->is_array();
-        if (allObjects)
-            for (const Json& entry : *value) allObjects = allObjects && entry.is_object();
-        if (!allObjects) {
-            LogWrongType(Path(key), *value, "a list of missions");
+        if (!value->is_array()) {
+            WrongKind(key, "a list of texts");
             return;
         }
         field.clear();
         for (std::size_t i = 0; i < value->size(); ++i) {
+            if ((*value)[i].is_string()) field.push_back((*value)[i].get<std::string>());
+            else WrongKind(std::string(key) + "/" + std::to_string(i), "a text");
+        }
+    }
+
+    /// Keeps every valid mission; an entry that is not one is left out (and noted).
+    void Read(const char* key, std::vector<MissionData>& field) const {
+        const Json* value = Find(key);
+        if (!value) return;
+        if (!value->is_array()) {
+            WrongKind(key, "a list of missions");
+            return;
+        }
+        field.clear();
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            const std::string entryPath = std::string(key) + "/" + std::to_string(i);
+            if (!(*value)[i].is_object()) {
+                WrongKind(entryPath, "a mission");
+                continue;
+            }
+            Problems entryProblems;
+            const RecordReader entry((*value)[i], Path(entryPath) + "/", entryProblems);
             MissionData mission;
-            RecordReader entry((*value)[i], Path(key) + "/" + std::to_string(i) + "/");
             std::int32_t type = static_cast<std::int32_t>(mission.Type);
             entry.Read("Type", type);
             mission.Type = static_cast<MissionType>(type);
             entry.Read("MissionProgress", mission.MissionProgress);
-            field.push_back(mission);
+            problems.wrongKinds.insert(problems.wrongKinds.end(), entryProblems.wrongKinds.begin(),
+                                       entryProblems.wrongKinds.end());
+            if (problems.outOfRange.empty()) problems.outOfRange = entryProblems.outOfRange;
+            if (entryProblems.wrongKinds.empty() && entryProblems.outOfRange.empty()) field.push_back(mission);
         }
     }
 
     /// A 64-bit date code that must decode to a time of the calendar.
     void ReadDateCode(const char* key, std::int64_t& field) const {
-        const Json* value = Find(key);
-        if (!value) return;
         std::int64_t code = 0;
-        if (!AsInt64(*value, code)) {
-            LogWrongType(Path(key), *value, "a 64-bit date code");
-        } else if (!DateTime::TryFromBinary(code)) {
-            Engine::Log::Error("Stored profile: \"{}\" holds {}, which is no time of the calendar; keeping the "
-                               "new-profile value",
-                               Path(key), code);
-        } else {
-            field = code;
+        switch (ReadInt(Find(key), std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                        code)) {
+        case IntRead::Fits:
+            if (DateTime::TryFromBinary(code)) field = code;
+            else OutOfRange(key, "a date code of the calendar");
+            break;
+        case IntRead::Absent: break;
+        case IntRead::WrongType: WrongKind(key, "a 64-bit date code"); break;
+        case IntRead::OutOfRange: OutOfRange(key, "a 64-bit date code"); break;
         }
     }
 
@@ -165,11 +197,29 @@ private:
         auto it = object.find(key);
         return it == object.end() ? nullptr : &*it;
     }
-    std::string Path(const char* key) const { return prefix + key; }
+    std::string Path(const std::string& key) const { return prefix + key; }
+    void WrongKind(const std::string& key, std::string_view expected) const {
+        const Json* value = Find(key.c_str());
+        problems.wrongKinds.push_back(fmt::format("\"{}\" holds {} where {} is expected", Path(key),
+                                                  value ? KindName(*value) : "an entry of another kind", expected));
+    }
+    void OutOfRange(const std::string& key, std::string_view expected) const {
+        if (problems.outOfRange.empty())
+            problems.outOfRange = fmt::format("\"{}\" holds a number that is not {}", Path(key), expected);
+    }
 
     const Json& object;
     std::string prefix;
+    Problems& problems;
 };
+
+// The first free key of the numbered keys kept aside.
+std::string FreeAsideKey(Engine::PreferenceStore& store) {
+    for (int n = 1;; ++n) {
+        std::string key = std::string(Prefs::UnreadablePlayerDataKey) + "." + std::to_string(n);
+        if (!store.Has(key)) return key;
+    }
+}
 
 }  // namespace
 
@@ -177,18 +227,26 @@ std::unique_ptr<Player> Prefs::LoadPlayer(Engine::PreferenceStore& store) {
     const std::string text = store.Get(PlayerDataKey, "");
     if (text.empty()) return nullptr;
     std::string error;
-    auto player = FromJson(text, &error);
+    std::vector<std::string> wrongKinds;
+    auto player = FromJson(text, &error, &wrongKinds);
     if (player) {
         player->SetStore(&store);
+        if (!wrongKinds.empty()) {
+            // The next save writes the record without the fields of the wrong kind: keep the text
+            // as it was stored first, so that nothing the player had is lost for good.
+            const std::string asideKey = FreeAsideKey(store);
+            store.Set(asideKey, text);
+            std::string list;
+            for (const std::string& problem : wrongKinds) list += (list.empty() ? "" : "; ") + problem;
+            Engine::Log::Error("The stored profile under \"{}\" has fields of the wrong kind ({}); kept the record as "
+                               "stored under \"{}\" and use the rest of it",
+                               PlayerDataKey, list, asideKey);
+        }
         return player;
     }
     // Starting afresh must not cost the player the old profile: keep the text where a new save
     // cannot overwrite it, for a fix by hand or a later build.
-    std::string asideKey;
-    for (int n = 1;; ++n) {
-        asideKey = std::string(UnreadablePlayerDataKey) + "." + std::to_string(n);
-        if (!store.Has(asideKey)) break;
-    }
+    const std::string asideKey = FreeAsideKey(store);
     store.Set(asideKey, text);
     Engine::Log::Error("The stored profile under \"{}\" cannot be read ({}); kept it under \"{}\" and started a new "
                        "profile",
@@ -240,7 +298,8 @@ std::string Prefs::ToJson(const Player& player) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::unique_ptr<Player> Prefs::FromJson(std::string_view text, std::string* error) {
+std::unique_ptr<Player> Prefs::FromJson(std::string_view text, std::string* error,
+                                        std::vector<std::string>* wrongKinds) {
     auto fail = [error](std::string reason) -> std::unique_ptr<Player> {
         if (error) *error = std::move(reason);
         return nullptr;
@@ -255,11 +314,15 @@ std::unique_ptr<Player> Prefs::FromJson(std::string_view text, std::string* erro
         json = Json::parse(text);
     } catch (const Json::parse_error& parseError) {
         return fail(std::string("not JSON: ") + parseError.what());
+    } catch (const Json::exception&) {
+        // A number beyond the range of a double ("1e400").
+        return fail("it holds a number too large to read");
     }
     if (!json.is_object()) return fail(std::string("a JSON ") + json.type_name() + ", not an object");
 
     auto player = std::make_unique<Player>();
-    const RecordReader reader(json, "");
+    RecordReader::Problems problems;
+    const RecordReader reader(json, "", problems);
     reader.Read("MatchesCount", player->MatchesCount);
     reader.Read("GlovesCount", player->GlovesCount);
     reader.Read("RocketCount", player->RocketCount);
@@ -286,6 +349,8 @@ std::unique_ptr<Player> Prefs::FromJson(std::string_view text, std::string* erro
     reader.Read("lastStartDay", player->lastStartDay);
     reader.Read("SecondsInGame", player->SecondsInGame);
     reader.Read("softMoney", player->softMoney);
+    if (!problems.outOfRange.empty()) return fail(problems.outOfRange);
+    if (wrongKinds) *wrongKinds = std::move(problems.wrongKinds);
     return player;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class PreferenceStore;
@@ -27,10 +28,12 @@ public:
     static constexpr int MaxStoredDepth = 32;
 
     /// The stored profile, or nullptr when nothing (or an empty text) is stored. A stored text
-    /// that is not a readable JSON object is kept aside (see `UnreadablePlayerDataKey`), logged,
-    /// and also gives nullptr. Keys the record lacks are ignored; keys that are absent or whose
-    /// value has the wrong type keep the constructor's value (the latter is logged). The record
-    /// comes back tied to `store`. Throws Engine::PreferenceStoreError when the store fails.
+    /// that is not a readable JSON object, or that holds a number its field cannot hold, is kept
+    /// aside (see `UnreadablePlayerDataKey`), logged, and also gives nullptr. Keys the record
+    /// lacks are ignored; keys that are absent keep the constructor's value. A field of the wrong
+    /// kind (or a list entry of the wrong kind) keeps the constructor's value (the entry is left
+    /// out), the whole stored text is kept aside as well and the rest of the record is used. The
+    /// record comes back tied to `store`. Throws Engine::PreferenceStoreError when the store fails.
     static std::unique_ptr<Model::Player> LoadPlayer(Engine::PreferenceStore& store);
 
     /// Stores `ToJson(player)` under "PlayerData", replacing the previous text. Throws
@@ -40,8 +43,10 @@ public:
     /// The stored form: one compact JSON object, the stored fields in declaration order.
     static std::string ToJson(const Model::Player& player);
     /// Reads a stored text into a new record; nullptr (with `error` set) when it is not a readable
-    /// JSON object. Logs each key of the wrong type.
-    static std::unique_ptr<Model::Player> FromJson(std::string_view text, std::string* error = nullptr);
+    /// JSON object or a number does not fit its field. Each field or list entry of the wrong kind
+    /// is left at the new-record value and described in `wrongKinds`.
+    static std::unique_ptr<Model::Player> FromJson(std::string_view text, std::string* error = nullptr,
+                                                   std::vector<std::string>* wrongKinds = nullptr);
 };
 
 }  // namespace Quorvane::Common

@@ -46,13 +46,55 @@ bool IsString(const Json& v) { return v.is_string(); }
 bool IsArray(const Json& v) { return v.is_array(); }
 bool IsObject(const Json& v) { return v.is_object(); }
 
-// Strips the library's "[json.exception.parse_error.101] " tag from a parse error's text.
+// The library's message for a syntax error, without its "[json.exception...] " tag and without the
+// "last read" text it quotes: that text comes from the file, and a settings file holds values that
+// must never be written out.
 std::string ParseErrorText(const Json::parse_error& error) {
     std::string text = error.what();
     if (auto end = text.find("] "); text.rfind("[json.exception", 0) == 0 && end != std::string::npos)
         text = text.substr(end + 2);
+    if (auto quoted = text.find("; last read:"); quoted != std::string::npos) text = text.substr(0, quoted);
     return text;
 }
+
+// Where the parser stands, as a JSON pointer, so that an error found while reading (a number too
+// large, a nesting too deep) names the field it is in.
+class ParsePosition {
+public:
+    // A container (object or array) opens inside the current one.
+    void Open(bool isArray) { levels.push_back({isArray, {}, 0}); }
+    void Close() {
+        levels.pop_back();
+        ValueDone();
+    }
+    void Key(std::string key) { levels.back().key = std::move(key); }
+    void ValueDone() {
+        if (!levels.empty() && levels.back().isArray) ++levels.back().index;
+    }
+    std::size_t Depth() const { return levels.size(); }
+    // The pointer of the value being read now: the open containers and the key or index in each.
+    std::string Pointer() const {
+        std::string pointer;
+        for (const Level& level : levels)
+            pointer += "/" + (level.isArray ? std::to_string(level.index) : EscapePointerToken(level.key));
+        return pointer.empty() ? "/" : pointer;
+    }
+    // The pointer of the innermost open container.
+    std::string ContainerPointer() const {
+        std::string pointer;
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+            pointer += "/" + (levels[i].isArray ? std::to_string(levels[i].index) : EscapePointerToken(levels[i].key));
+        return pointer.empty() ? "/" : pointer;
+    }
+
+private:
+    struct Level {
+        bool isArray;
+        std::string key;
+        std::size_t index;
+    };
+    std::vector<Level> levels;
+};
 
 }  // namespace
 
@@ -61,23 +103,52 @@ AssetValue AssetValue::Root(const Json& document, std::string fileName) {
 }
 
 Json AssetValue::Parse(std::string_view text, const std::string& fileName) {
+    if (text.size() > MaxFileBytes)
+        throw ConfigError(fmt::format("{}: / is {} bytes long (must be at most {})", fileName, text.size(), MaxFileBytes));
     std::vector<std::set<std::string>> openObjects;
-    auto refuseRepeatedKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            openObjects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
+    ParsePosition position;
+    auto check = [&](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            position.Open(event == Json::parse_event_t::array_start);
+            if (event == Json::parse_event_t::object_start) openObjects.emplace_back();
+            // Checked while reading: copying, writing out or freeing a deeper tree recurses once
+            // per level and would run out of stack long before the parser does.
+            if (position.Depth() > MaxDepth)
+                throw ConfigError(fmt::format("{}: {} is nested deeper than {} levels", fileName,
+                                              position.ContainerPointer(), MaxDepth));
+            break;
+        case Json::parse_event_t::object_end:
             openObjects.pop_back();
-        } else if (event == Json::parse_event_t::key && !openObjects.back().insert(parsed.get<std::string>()).second) {
-            // The library would keep the last of the two silently.
-            throw ConfigError(fmt::format("{}: the key \"{}\" appears twice in one object", fileName,
-                                          parsed.get<std::string>()));
+            position.Close();
+            break;
+        case Json::parse_event_t::array_end:
+            position.Close();
+            break;
+        case Json::parse_event_t::key: {
+            std::string key = parsed.get<std::string>();
+            if (!openObjects.back().insert(key).second)
+                // The library would keep the last of the two silently.
+                throw ConfigError(fmt::format("{}: the key \"{}\" appears twice in one object", fileName, key));
+            position.Key(std::move(key));
+            break;
+        }
+        case Json::parse_event_t::value:
+            position.ValueDone();
+            break;
         }
         return true;
     };
     try {
-        return Json::parse(text.begin(), text.end(), refuseRepeatedKeys);
+        return Json::parse(text.begin(), text.end(), check);
     } catch (const Json::parse_error& error) {
         throw ConfigError(fmt::format("{}: not valid JSON ({})", fileName, ParseErrorText(error)));
+    } catch (const Json::out_of_range&) {
+        // A number beyond the range of a double ("1e999"): the field is the one being read.
+        throw ConfigError(fmt::format("{}: {} holds a number too large to read", fileName, position.Pointer()));
+    } catch (const Json::exception&) {
+        throw ConfigError(fmt::format("{}: {} cannot be read", fileName, position.Pointer()));
     }
 }
 
@@ -88,6 +159,11 @@ std::string AssetValue::ReadFile(const std::filesystem::path& file) {
         throw ConfigError(fmt::format("{}: cannot read \"{}\" ({})", file.filename().string(), file.string(),
                                       reason.message()));
     }
+    std::error_code sizeError;
+    const auto bytes = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && bytes > MaxFileBytes)
+        throw ConfigError(fmt::format("{}: / is {} bytes long (must be at most {})", file.filename().string(), bytes,
+                                      MaxFileBytes));
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ConfigError(fmt::format("{}: cannot read \"{}\"", file.filename().string(), file.string()));

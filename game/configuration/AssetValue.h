@@ -33,8 +33,15 @@ public:
 
     /// The whole document of `fileName` (the name that messages carry).
     static AssetValue Root(const nlohmann::ordered_json& document, std::string fileName);
-    /// Parses `text` as the document of `fileName`, refusing a key given twice in one object.
-    /// Throws ConfigError when it is not JSON.
+    /// The deepest nesting of objects and arrays an asset file may have.
+    static constexpr std::size_t MaxDepth = 64;
+    /// The longest asset file read, in bytes.
+    static constexpr std::size_t MaxFileBytes = 4u << 20;
+
+    /// Parses `text` as the document of `fileName`, refusing a key given twice in one object, a
+    /// nesting deeper than `MaxDepth`, a text longer than `MaxFileBytes` and a number no double
+    /// holds. Throws ConfigError naming the file and the JSON path; a message never quotes the
+    /// text of the file (a settings file holds secrets).
     static nlohmann::ordered_json Parse(std::string_view text, const std::string& fileName);
     /// The whole content of `file`; throws ConfigError naming it when it cannot be read.
     static std::string ReadFile(const std::filesystem::path& file);

@@ -29,19 +29,19 @@ bool IsAdUnitId(std::string_view text) {
 
 DeploymentSettings DeploymentSettings::Parse(std::string_view text, std::string fileName) {
     const nlohmann::ordered_json document = AssetValue::Parse(text, fileName);
-    AssetObject root = AssetValue::Root(document, fileName).AsObject();
+    // Every value is read as a secret: a broken one is reported by its path alone.
+    AssetObject root = AssetValue::Root(document, fileName).Secret().AsObject();
     DeploymentSettings settings;
 
     const AssetValue version = root.Field("version");
     if (version.AsInt() != SupportedVersion) version.Fail(fmt::format("this build reads version {}", SupportedVersion));
 
-    // Account values are read as secrets: a broken one is reported by its path alone.
     AssetObject ads = root.Field("ads").AsObject();
-    settings.sdkKey = ads.Field("sdkKey").Secret().AsString(IsSdkKey, "86 letters, digits, hyphens or underscores");
+    settings.sdkKey = ads.Field("sdkKey").AsString(IsSdkKey, "86 letters, digits, hyphens or underscores");
     const char* adUnitId = "16 lowercase hexadecimal digits";
-    settings.rewardedAdUnitId = ads.Field("rewardedAdUnitId").Secret().AsString(IsAdUnitId, adUnitId);
-    settings.interstitialAdUnitId = ads.Field("interstitialAdUnitId").Secret().AsString(IsAdUnitId, adUnitId);
-    settings.bannerAdUnitId = ads.Field("bannerAdUnitId").Secret().AsString(IsAdUnitId, adUnitId);
+    settings.rewardedAdUnitId = ads.Field("rewardedAdUnitId").AsString(IsAdUnitId, adUnitId);
+    settings.interstitialAdUnitId = ads.Field("interstitialAdUnitId").AsString(IsAdUnitId, adUnitId);
+    settings.bannerAdUnitId = ads.Field("bannerAdUnitId").AsString(IsAdUnitId, adUnitId);
     ads.Finish();
 
     // The connectivity check asks the first address without encryption and the second with it;

@@ -123,7 +123,10 @@ public:
     std::int32_t HexagonLayer() const { return hexagonLayer; }
     std::int32_t SafeIslandLayer() const { return safeIslandLayer; }
     std::int32_t GroundLayer() const { return groundLayer; }
-    /// Rows, and tiles per row.
+    /// The largest field the game plays: its tiles are built before the first frame and each is
+    /// a physics body, so a larger one would keep the player waiting (and run out of memory).
+    static constexpr std::int32_t MaxFieldSize = 100;
+    /// Rows, and tiles per row, from 1 to MaxFieldSize.
     std::int32_t FieldSize() const { return fieldSize; }
     float HexagonRadius() const { return hexagonRadius; }
     /// Distance between the centres of two neighbouring tiles in a row: radius × √3.

@@ -191,7 +191,7 @@ GameConfigLoader::Parsed GameConfigLoader::Parse(std::string_view text, std::str
     c.hexagonLayer = integer("hexagonLayer", 0, LastLayer);
     c.safeIslandLayer = integer("safeIslandLayer", 0, LastLayer);
     c.groundLayer = integer("groundLayer", 0, LastLayer);
-    c.fieldSize = integer("fieldSize", 1);
+    c.fieldSize = integer("fieldSize", 1, GameConfig::MaxFieldSize);
     c.hexagonRadius = root.Field("hexagonRadius").AsPositiveFloat();
     c.fieldHeight = number("fieldHeight");
     c.coloringSpeed = nonNegative("coloringSpeed");

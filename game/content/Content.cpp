@@ -9,6 +9,7 @@
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
 #include "game/content/PopupSprites.h"
+#include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
@@ -48,6 +49,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    PopupTemplate::RegisterSprites();
     RegisterPopupSprites();
 }
 

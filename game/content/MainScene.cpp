@@ -63,6 +63,7 @@ void BuildMainScene(Engine::Scene& scene, const MainSceneSettings& settings) {
     attribution.SetActive(false);
     attribution.AddComponent<Sdk::AttributionSdk>();
 
+    if (settings.BeforeSession) settings.BeforeSession(scene);
     auto& metaObject = scene.CreateObject(MetaObjectName);
     auto& meta = metaObject.AddComponent<Core::Meta>();
     Core::Meta::References references;

@@ -23,6 +23,9 @@ struct MainSceneSettings {
     Engine::PreferenceStore* Store = nullptr;
     /// The match camera rides close beside the front of the player's car (pictures of the cars).
     bool CloseUp = false;
+    /// Tools' probes: runs on the scene right before the session's object is made, so that what it
+    /// makes ticks just before the session does.
+    std::function<void(Engine::Scene&)> BeforeSession;
     /// Makes the screens the session shows.
     std::function<std::unique_ptr<Core::SessionScreens>()> MakeScreens;
 };

@@ -141,7 +141,7 @@ void Car::FixedUpdate() {
 
     if (waitForJump) {
         body.AddForce(config->JumpForce(), Engine::ForceMode::Impulse);
-        lastJumpTime = static_cast<float>(Engine::Time::GameTime());
+        lastJumpTime = Engine::Time::GameTime();
         waitForJump = false;
         SpawnEffect(config->JumpEffect(), transform.Position());
         Jumped.Raise();
@@ -195,9 +195,9 @@ void Car::StopTurn() {
 
 void Car::Jump() {
     if (config == nullptr) return;
-    // Seconds as a float, like the time the last jump was stored with, so that a request exactly
-    // one interval later compares equal and is refused.
-    if (static_cast<float>(Engine::Time::GameTime()) - lastJumpTime > config->MinJumpInterval()) waitForJump = true;
+    // The time since the last jump is taken on the clock's own doubles and only then rounded to the
+    // limit's precision: a request exactly one interval later compares equal and is refused.
+    if (static_cast<float>(Engine::Time::GameTime() - lastJumpTime) > config->MinJumpInterval()) waitForJump = true;
 }
 
 void Car::Update() {

@@ -137,7 +137,7 @@ public:
     float YawSpeed() const { return yawSpeed; }
     bool WaitForJump() const { return waitForJump; }
     /// Seconds of game time of the last applied jump (0 before the first).
-    float LastJumpTime() const { return lastJumpTime; }
+    float LastJumpTime() const { return static_cast<float>(lastJumpTime); }
 
     void Awake() override;
     void Start() override;
@@ -170,7 +170,7 @@ private:
     float yawSpeed = 0.0f;
     /// Kept for authored data; nothing reads it.
     bool currentRotationSide = false;
-    float lastJumpTime = 0.0f;
+    double lastJumpTime = 0.0;
     std::unique_ptr<GlovesAura> aura;
     std::unique_ptr<Bonuses::RocketLauncher> rocketLauncher;
     Engine::Ref<CarView> view;

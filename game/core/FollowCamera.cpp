@@ -1,5 +1,7 @@
 #include "game/core/FollowCamera.h"
 
+#include <algorithm>
+
 #include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -59,7 +61,8 @@ void FollowCamera::FixedUpdate() {
 
 void FollowCamera::Follow(float deltaSeconds) {
     Engine::Transform& self = GetTransform();
-    const glm::vec3 destination = GetDestinationPosition();
+    glm::vec3 destination = GetDestinationPosition();
+    destination.y = std::max(destination.y, config->FieldHeight() + MinHeightAboveField);
     const glm::vec3 position = self.Position();
     const float step = Engine::Mathf::Clamp(config->CameraStickiness() * deltaSeconds, 0.0f, 1.0f);
     self.SetPosition(position + (destination - position) * step);

@@ -30,6 +30,10 @@ class Car;
 /// match controller chooses what it follows.
 class FollowCamera : public Engine::Component {
 public:
+    /// The camera keeps at least this high above the field's top while it follows: a car that
+    /// falls is watched from above, and the camera never sinks into the clouds below the field.
+    static constexpr float MinHeightAboveField = 2.0f;
+
     /// Once, after the first `SetTarget`: the camera's current world position becomes the offset
     /// kept in the target's space, and the camera takes its place at once. `gameConfig` must
     /// outlive the component.

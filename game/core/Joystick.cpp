@@ -81,7 +81,9 @@ void Joystick::Drag(glm::vec2 position) {
 void Joystick::Release() {
     isPressed = false;
     horizontal = 0.0f;
-    if (Engine::Time::GameTime() - pointerDownTime < TapMaxDurationSeconds) Tap.Raise();
+    // The duration in the precision of the limit, so that a touch held exactly the limit (12
+    // frames) is no tap, whatever the rounding of the clock's sum.
+    if (static_cast<float>(Engine::Time::GameTime() - pointerDownTime) < TapMaxDurationSeconds) Tap.Raise();
     if (debug) ShowDebug(false);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Awaitables.h"
+#include "game/common/Saturating.h"
 #include "game/ads/Advertisement.h"
 #include "game/ads/BackgroundAdController.h"
 #include "game/analytics/Analytics.h"
@@ -103,7 +104,7 @@ Engine::Routine Meta::UpdateGameTimeProcess() {
     while (GetGameObject().ActiveInHierarchy()) {
         co_await Engine::WaitSeconds(static_cast<float>(period));
         if (!player) continue;
-        player->SecondsInGame += period;
+        player->SecondsInGame = Common::SaturatingAdd(player->SecondsInGame, period);
         player->Save();
     }
 }
@@ -128,7 +129,7 @@ void Meta::AdvertisementOnInitialized() {
 }
 
 void Meta::InterstitialCounter(AdsStatus status) {
-    if (status == AdsStatus::Started && player) player->InterstitialsWatched += 1;
+    if (status == AdsStatus::Started && player) Common::SaturatingIncrement(player->InterstitialsWatched);
 }
 
 void Meta::ShowPrivacyPolicyPopupIfNeeded() {
@@ -207,7 +208,7 @@ void Meta::StartGameInternal() {
     game->Start();
     startLevelTime = Engine::Time::GameTime();
     sessionMatchesCount += 1;
-    player->MatchesCount += 1;
+    Common::SaturatingIncrement(player->MatchesCount);
     player->Save();
     AnalyticsSystems::Analytics::ReportLevelStart(sessionMatchesCount, player->MatchesCount, player->CurrentLevel);
     Engine::Log::Info("Match {} started: level {}, {} bots", player->MatchesCount, player->CurrentLevel,
@@ -215,7 +216,16 @@ void Meta::StartGameInternal() {
     MatchStarted.Raise();
 }
 
-void Meta::FinishGame(int place, bool usedGloves) { StartRoutine(FinishGameProcess(place, usedGloves)); }
+void Meta::FinishGame(int place, bool usedGloves) {
+    // One finish per match: the match controller reports once, but a tool that ends a match by
+    // the clock must not be paid twice when the car falls afterwards.
+    if (gamePlace != Model::GamePlace::Game || finishing) {
+        Engine::Log::Warning("A second finish of the same match (place {}) was ignored", place);
+        return;
+    }
+    finishing = true;
+    StartRoutine(FinishGameProcess(place, usedGloves));
+}
 
 Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
     if (config->CanShowAdAfterGames() < player->MatchesCount) {
@@ -227,22 +237,22 @@ Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
     }
 
     const int levelPlayed = player->CurrentLevel;
-    player->CurrentLevel += 1;
+    Common::SaturatingIncrement(player->CurrentLevel);
     SoundManager* soundManager = SoundManager::Instance();
     if (place == 1) {
-        player->WinCount += 1;
+        Common::SaturatingIncrement(player->WinCount);
         missionController->IncrementMissionProgress(MissionType::CompleteLevels);
         if ((player->CurrentLevel - 1) % config->MaxLevelsInStage() == 0)
             missionController->IncrementMissionProgress(MissionType::CompleteBlock);
         if (soundManager) soundManager->PlayWin();
     } else {
-        player->LooseCount += 1;
+        Common::SaturatingIncrement(player->LooseCount);
         if (soundManager) soundManager->PlayDrawn();
     }
 
     const int prize = config->GetMoneyPrize(place);
     matchResult.emplace(place, prize);
-    player->SetSoftMoney(player->SoftMoney() + prize);
+    player->SetSoftMoney(Common::SaturatingAdd(player->SoftMoney(), prize));
     player->Save();
 
     const auto time = static_cast<std::int32_t>(Engine::Time::GameTime() - startLevelTime);
@@ -250,6 +260,7 @@ Engine::Routine Meta::FinishGameProcess(int place, bool usedGloves) {
                                                    usedGloves);
     if (usedGloves) missionController->IncrementMissionProgress(MissionType::UseGloves);
     Engine::Log::Info("Match finished: place {}, +{} coins, now level {}", place, prize, player->CurrentLevel);
+    MatchFinished.Raise(place, prize);
 
     const int delayMs = static_cast<int>(std::lround(config->GameOverDelay() * 1000.0f));
     co_await Engine::WaitSeconds(static_cast<float>(delayMs) / 1000.0f);
@@ -287,12 +298,14 @@ void Meta::ProceedToFinalScreen(MatchResult result) {
     afterMatchInterstitialSubscription.Reset();
     if (gamePlace != Model::GamePlace::Game) return;
     gamePlace = Model::GamePlace::FinalScreen;
+    finishing = false;
     screens->ShowFinal(*this, *game, *config, result.Place(), game->OutOfPlayCars());
     FinalScreenShown.Raise();
 }
 
 void Meta::GoToMenu() {
     gamePlace = Model::GamePlace::Menu;
+    finishing = false;
     game->Setup(CurrentLevelBlock());
     if (Engine::Transform* car = game->PlayerTransform()) storeCamera->SetTarget(*car);
     backgroundAdController->ResetInactivityTimer();
@@ -302,7 +315,7 @@ void Meta::GoToMenu() {
 void Meta::GivePlayerGlovesBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerGlovesBooster();
-    player->GlovesCount += 1;
+    Common::SaturatingIncrement(player->GlovesCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }
@@ -310,7 +323,7 @@ void Meta::GivePlayerGlovesBooster(Model::GamePlace place) {
 void Meta::GivePlayerRocketBooster(Model::GamePlace place) {
     (void)place;
     game->GivePlayerRocketBooster();
-    player->RocketCount += 1;
+    Common::SaturatingIncrement(player->RocketCount);
     player->Save();
     if (SoundManager* soundManager = SoundManager::Instance()) soundManager->GetBooster();
 }

@@ -121,8 +121,11 @@ public:
     int RatingPromptsDue() const { return ratingPromptsDue; }
     int AfterMatchInterstitialsAsked() const { return afterMatchInterstitialsAsked; }
     int BannersShownAfterMatch() const { return bannersShownAfterMatch; }
-    /// Raised as a match starts (the profile saved), and as the final screen is shown.
+    /// Raised as a match starts (the profile saved); as the player's match ends, with the place
+    /// and the prize (the profile saved, before the game-over delay); and as the final screen is
+    /// shown.
     Engine::Event<> MatchStarted;
+    Engine::Event<int, int> MatchFinished;
     Engine::Event<> FinalScreenShown;
 
     void Awake() override;
@@ -166,6 +169,8 @@ private:
     bool isFirstMissionPopupPerSession = false;
     bool isFirstSessionPerDay = false;
     bool started = false;
+    /// The player's match has ended and the final screen is on its way.
+    bool finishing = false;
 
     Engine::Subscription interstitialCounterSubscription;
     Engine::Subscription gdprSubscription;

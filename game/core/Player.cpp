@@ -29,10 +29,19 @@ void Player::Save() {
     if (!store) throw std::logic_error("Player::Save: this profile is not tied to a preference store");
     try {
         Common::Prefs::SavePlayer(*store, *this);
+        if (saveFailing) Engine::Log::Info("The profile is saved again");
+        saveFailing = false;
     } catch (const Engine::PreferenceStoreError& error) {
         // The last stored record stays in place and this one stays in memory: the next save
-        // tries again. Stopping the game would lose more than it keeps.
-        Engine::Log::Error("Cannot save the profile: {}", error.what());
+        // tries again. Stopping the game would lose more than it keeps. One line per run of
+        // failures: a full disk would otherwise fill the log with the same line.
+        ++failedSaves;
+        if (!saveFailing)
+            Engine::Log::Error("Cannot save the profile: {}; the game goes on and tries again at the next save",
+                               error.what());
+        else
+            Engine::Log::Debug("Cannot save the profile again: {}", error.what());
+        saveFailing = true;
     }
     AnalyticsSystems::Analytics::UpdateProfile(*this);
 }

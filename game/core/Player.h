@@ -93,9 +93,15 @@ public:
     static std::unique_ptr<Player> Load(const Configuration::GameConfig& config, Engine::PreferenceStore& store);
 
     /// Stores the whole record in its store, then reports the profile to analytics. A write that
-    /// fails is logged and leaves the previously stored record in place; the record in memory
-    /// is kept for the next save. Throws std::logic_error for a record that has no store.
+    /// fails leaves the previously stored record in place and the record in memory is kept, so the
+    /// next save tries again; the first failure of a run of them is logged as an error (and
+    /// `SaveFailing` turns true for the screen's notice), the first success after it is logged
+    /// too. Throws std::logic_error for a record that has no store.
     void Save();
+    /// The last save failed: what the player has now is not kept yet.
+    bool SaveFailing() const { return saveFailing; }
+    /// Saves that failed since the record was loaded.
+    std::int64_t FailedSaveCount() const { return failedSaves; }
     /// Ties the record to the store its saves go to (Load does this).
     void SetStore(Engine::PreferenceStore* value) { store = value; }
     Engine::PreferenceStore* Store() const { return store; }
@@ -117,6 +123,8 @@ private:
     friend class Common::Prefs;
 
     Engine::PreferenceStore* store = nullptr;
+    bool saveFailing = false;
+    std::int64_t failedSaves = 0;
 };
 
 }  // namespace Quorvane::Model

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -56,7 +60,7 @@ struct Broken {
 TEST(StartupTest, ABrokenAssetStopsStartUpWithTheLoadersMessage) {
     const Broken cases[] = {
         {"a value out of range", "game_config.json", R"("fieldSize": *\d+)", R"("fieldSize": 0)",
-         "game_config.json: /fieldSize = 0 (must be at least 1)"},
+         "game_config.json: /fieldSize = 0 (must be from 1 to 100)"},
         {"not JSON", "game_config.json", R"(^\{)", "{{", "game_config.json"},
         {"a settings field missing", "settings.json", R"("storePageLink": *"[^"]*",)", "", "settings.json: /storePageLink"},
     };
@@ -97,6 +101,54 @@ TEST(StartupTest, TheRealAssetsStartAHeadlessGameThatKeepsItsProfile) {
     ASSERT_FALSE(file.empty());
     Engine::PreferenceStore store(file);
     EXPECT_NE(store.Get("PlayerData").find("\"MatchesCount\":1"), std::string::npos) << store.Get("PlayerData");
+}
+
+/// The samples of a 16-bit PCM wave file as the game writes it, with its rate and channels.
+struct Wave {
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wave ReadWave(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Wave wave;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wave;
+    auto u16 = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8)); };
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at)) | (static_cast<std::uint32_t>(u16(at + 2)) << 16);
+    };
+    wave.channels = u16(22);
+    wave.rate = static_cast<int>(u32(24));
+    const std::uint32_t dataBytes = u32(40);
+    wave.samples.resize(std::min<std::size_t>(dataBytes, bytes.size() - 44) / 2);
+    std::memcpy(wave.samples.data(), bytes.data() + 44, wave.samples.size() * 2);
+    return wave;
+}
+
+TEST(StartupTest, AudioOutWritesTheHeadlessGamesMixToAWaveFile) {
+    TemporaryFolder data;
+    const std::filesystem::path file = data.Path() / "mix.wav";
+    std::string errors;
+    // Ten seconds of the autopilot's first match: engines, tiles, jumps.
+    const int code = RunGame({"--headless", "--autopilot", "--frames", "600", "--seed", "2", "--data-dir",
+                              data.Path().string(), "--audio-out", file.string(), "--log-level", "warning"},
+                             errors);
+    ASSERT_EQ(code, 0) << errors;
+    const Wave wave = ReadWave(file);
+    EXPECT_EQ(wave.rate, 48000);
+    EXPECT_EQ(wave.channels, 2);
+    EXPECT_NEAR(static_cast<double>(wave.samples.size()) / (wave.rate * wave.channels), 10.0, 0.05);
+    int peak = 0;
+    for (std::int16_t sample : wave.samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(peak, 1000) << "the mix is silent";
+
+    const int failed = RunGame({"--headless", "--frames", "10", "--data-dir", data.Path().string(), "--audio-out",
+                                (data.Path() / "no-such-folder" / "mix.wav").string(), "--log-level", "warning"},
+                               errors);
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(errors.find("cannot write the sound"), std::string::npos) << errors;
 }
 
 }  // namespace

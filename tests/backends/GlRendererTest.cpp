@@ -48,6 +48,7 @@ protected:
         options.Vsync = false;
         options.Resizable = false;
         options.PauseOnFocusLoss = false;
+        options.AllowInvisible = true;
         std::string error;
         platform = SdlPlatform::Create(options, error);
         if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";

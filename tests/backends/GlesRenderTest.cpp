@@ -102,6 +102,7 @@ RgbaImage Draw(bool gles, bool& gotGles, std::string& error) {
     options.Vsync = false;
     options.Resizable = false;
     options.PauseOnFocusLoss = false;
+    options.AllowInvisible = true;
     options.Gles = gles;
     auto platform = SdlPlatform::Create(options, error);
     if (!platform) return {};

@@ -12,13 +12,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 
@@ -119,6 +124,45 @@ TEST_F(UiRenderTest, ImagesTextMasksAndGroupsLandOnTheirPixels) {
             if (At(frame, x, y).r > 0.5f) (x < 176 ? left : right)++;
     EXPECT_NEAR(left, right, lit / 10);
     EXPECT_LE(platform->Renderer().Stats().UiDrawCalls, 1);
+}
+
+TEST_F(UiRenderTest, ModelsShowInTheirCellClippedByTheMaskAndUnderLaterWidgets) {
+    GameObject& root = canvas->GetGameObject();
+    // A strip (mask) from x 0 to 128 holding a 128 x 128 cell that reaches to x 192.
+    RectTransform& strip = UiBuilder::Child(root, "Strip");
+    UiBuilder::Place(strip, {0, 0}, {0, 100}, {128, 128});
+    strip.GetGameObject().AddComponent<Mask>();
+    RectTransform& cell = UiBuilder::Child(strip.GetGameObject(), "Cell");
+    UiBuilder::Place(cell, {0, 0}, {64, 0}, {128, 128});
+    ModelView& view = cell.GetGameObject().AddComponent<ModelView>();
+    view.SetPitch(0.0f);
+    view.SetDistance(4.0f);
+    GameObject& model = app->GetScene().CreateObject("Box", &cell.GetTransform());
+    model.SetLayer(Layers::UI);
+    auto& renderer = model.AddComponent<MeshRenderer>();
+    renderer.SetMesh(Mesh::Box(glm::vec3(1.5f)));
+    renderer.SetSharedMaterial(std::make_shared<Material>("Box", Color::Red(), Shading::Unlit));
+    // A panel drawn after the view covers the top of the cell.
+    Image& cover = UiBuilder::Panel(root, "Cover", Color::Blue());
+    UiBuilder::Place(cover, {0, 0}, {0, 180}, {256, 48});
+    // The scene's camera looks at the box's place in the world and must not draw it.
+    app->GetScene().Find("Camera")->GetTransform().SetPosition({0, 0, -5});
+
+    const RgbaImage frame = Frame();
+    ASSERT_FALSE(frame.Empty());
+    if (const char* dump = std::getenv("QUORVANE_UI_DUMP")) frame.SavePng(std::string(dump) + ".models.png");
+    // The box fills the middle of the cell: 128 x 128 at x 64..192, y 100..228; its middle is
+    // at (128, 164), the mask's right edge.
+    EXPECT_TRUE(Near(At(frame, 110, 150), Color::Red()));
+    EXPECT_TRUE(Near(At(frame, 140, 150), Color::Black()));  // past the mask
+    EXPECT_TRUE(Near(At(frame, 110, 200), Color::Blue()));   // under the later panel
+    int redOutsideCell = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const bool inCell = x >= 64 && x < 128 && y >= 100 && y < 228;
+            if (!inCell && Near(At(frame, x, y), Color::Red())) ++redOutsideCell;
+        }
+    EXPECT_EQ(redOutsideCell, 0);
 }
 
 } // namespace

@@ -91,6 +91,51 @@ TEST_F(SimTest, TheAutopilotSteersOncePerPhysicsStepOfTheMatch) {
     EXPECT_LE(jumps, result.Taps) << "every jump of the player's car came from a tap";
 }
 
+TEST_F(SimTest, WholeSessionsShowTheAdsAndThePromptWhenTheRulesSay) {
+    const SimOptions options = Options("session", 6, 5);
+    const SimResult result = RunSimulation(options);
+    ASSERT_EQ(result.Rows.size(), 6u);
+    const auto config = Configuration::GameConfigLoader::Parse(Configuration::AssetValue::ReadFile(options.ConfigFile))
+                            .Config;
+    int balance = 100;
+    for (std::size_t i = 0; i < result.Rows.size(); ++i) {
+        const MatchRow& row = result.Rows[i];
+        const int match = static_cast<int>(i) + 1;
+        SCOPED_TRACE(match);
+        balance += row.Coins;
+        EXPECT_EQ(row.Level, match);
+        EXPECT_EQ(row.Balance, balance);
+        EXPECT_EQ(row.BannerShown, match > config.CanShowAdAfterGames());
+        EXPECT_EQ(row.RatingPromptDue, match == config.MatchesToFirstShowRateUs());
+        if (row.RatingPromptDue || match < config.CanShowAdAfterGames()) {
+            EXPECT_FALSE(row.InterstitialShown);
+        }
+        EXPECT_GT(row.PlayerSeconds, 0.0);
+        EXPECT_LE(row.PlayerSeconds, row.LengthSeconds + 1e-9);
+    }
+    EXPECT_TRUE(result.Rows[static_cast<std::size_t>(config.CanShowAdAfterGames()) - 1].InterstitialShown)
+        << "the first interstitial follows match canShowAdAfterGames";
+}
+
+TEST_F(SimTest, TheGateRunsForRealAgainstLoopbackProbes) {
+    SimOptions options = Options("gate", 2, 4);
+    options.ProbeServers = true;
+    const SimResult result = RunSimulation(options);
+    EXPECT_EQ(result.Rows.size(), 2u);
+    // The check asked the loopback probes (at launch and every ten seconds of the sessions), and
+    // every play went through the gate.
+    EXPECT_GE(result.ProbeRequests, 2);
+}
+
+TEST_F(SimTest, TheNaivePlayerSteersEveryStepAndNeverJumps) {
+    SimOptions options = Options("naive", 3, 2);
+    options.Who = SimOptions::Player::Naive;
+    const SimResult result = RunSimulation(options);
+    ASSERT_EQ(result.Rows.size(), 3u);
+    EXPECT_EQ(result.SteeringCalls, result.PlayingSteps);
+    for (const MatchRow& row : result.Rows) EXPECT_EQ(row.Jumps, 0);
+}
+
 TEST(MatchReportTest, MedianAndNinetiethPercentile) {
     struct Case {
         std::vector<double> values;
@@ -124,13 +169,16 @@ TEST(MatchReportTest, JsonCarriesTheKeysScriptsRead) {
     ASSERT_EQ(json["matches"].size(), 2u);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json["matches"][0].items()) keys.push_back(key);
+    // Today's keys first and in their order, then what the session did around the match.
     EXPECT_EQ(keys, (std::vector<std::string>{"place", "length_s", "knockouts", "jumps", "rockets_fired",
-                                              "rocket_hits", "coins"}));
+                                              "rocket_hits", "coins", "player_s", "level", "balance",
+                                              "interstitial_shown", "banner_shown", "rating_prompt_due"}));
     EXPECT_DOUBLE_EQ(json["matches"][0]["length_s"].get<double>(), 61.235);
     keys.clear();
     for (const auto& [key, value] : json["summary"].items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"matches", "median_length_s", "p90_length_s", "places", "simulated_s",
-                                              "wall_s", "speed", "peak_rss_mb"}));
+                                              "wall_s", "speed", "peak_rss_mb", "interstitials", "banners",
+                                              "rating_prompts_due"}));
     EXPECT_EQ(json["summary"]["places"]["2"].get<int>(), 2);
     EXPECT_DOUBLE_EQ(json["summary"]["speed"].get<double>(), 260.0);
 }

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     window.Resizable = false;
     window.Hidden = true;
     window.PauseOnFocusLoss = false;
+    window.AllowInvisible = true;  // a picture: nobody needs to see the window
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {

@@ -31,6 +31,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a usable display SDL falls back to a driver that draws where nobody sees: a game
+    // that runs there plays on, invisible, until killed. Only a run that asked for it may.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if ((driverName == "offscreen" || driverName == "dummy") && !options.AllowInvisible) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || driverName != asked) {
+            SDL_QuitSubSystem(Subsystems);
+            error = "no display: no usable video driver (SDL could only offer \"" + driverName + "\", which shows nothing)";
+            return nullptr;
+        }
+    }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -132,6 +144,9 @@ void SdlPlatform::UpdateGeometry() {
 void SdlPlatform::PollEvents(Application& app) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            exposed = true;
         switch (input.Handle(event)) {
         case SdlInput::Action::Quit: app.Quit(0); break;
         case SdlInput::Action::Pause:
@@ -146,6 +161,15 @@ void SdlPlatform::PollEvents(Application& app) {
         case SdlInput::Action::None: break;
         }
     }
+}
+
+void SdlPlatform::WaitWhilePaused(Application& app, Scene& scene) {
+    // Half a second at most, so that a quit asked from elsewhere is seen soon.
+    exposed = false;
+    SDL_WaitEventTimeout(nullptr, 500);
+    PollEvents(app);
+    if (exposed && app.Paused()) Render(scene);
+    exposed = false;
 }
 
 void SdlPlatform::SetOverlayBuilder(std::function<void(Draw2D&, int, int)> builder) { overlayBuilder = std::move(builder); }

@@ -41,6 +41,9 @@ struct WindowOptions {
     bool Gles = false;
 #endif
     std::string Title = "Quorvane";
+    /// A window nobody can see (SDL's offscreen or dummy driver) is fine: pictures and
+    /// measurements. Otherwise Create refuses such a driver unless SDL_VIDEODRIVER names it.
+    bool AllowInvisible = false;
 };
 
 /// The game's window on SDL2: an OpenGL 3.3 core context (GLES 3.0 where that is all there is),
@@ -61,6 +64,7 @@ public:
     void Attach(Application& app);
 
     void PollEvents(Application& app) override;
+    void WaitWhilePaused(Application& app, Scene& scene) override;
     void Render(Scene& scene) override;
     void UpdateAudio(Scene& scene, float realDeltaSeconds) override;
 
@@ -96,6 +100,8 @@ private:
     void* context = nullptr;
     bool gles = false;
     bool minimised = false;
+    /// The window showed again or changed size since the last look: it must be drawn.
+    bool exposed = false;
     std::string glDescription;
     std::unique_ptr<GlRenderer> renderer;
     SdlInput input;

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/core/Layers.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiSystem.h"
@@ -201,8 +202,11 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     RenderWorld* world = scene.FindSystem<RenderWorld>();
+    modelWorld = ready ? world : nullptr;
     if (!ready || !world || world->Cameras().empty()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The interface's models are drawn without any camera of the scene.
+        if (ready && world) batches.Update(*world);
     } else {
         batches.Update(*world);
         stats.UploadedInstances = batches.UploadedLastFrame();
@@ -221,7 +225,9 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
     }
     if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
     if (const UiSystem* ui = scene.FindSystem<UiSystem>(); ready && ui) {
-        const int uiDraws = uiLayer.Draw(ui->DrawList(), width, height, nullptr);
+        const int uiDraws = uiLayer.Draw(ui->DrawList(), width, height, [&](ModelView& view, const Rect2D& viewport, const Rect2D& clip) {
+            return DrawModelView(view, viewport, clip, width, height);
+        });
         stats.DrawCalls += uiDraws;
         stats.UiDrawCalls = uiDraws;
     }
@@ -266,7 +272,7 @@ void GlRenderer::DrawCamera(Camera& camera, RenderWorld& world, int width, int h
 
     SetMeshUniforms(camera, world, viewProjection);
     const Frustum frustum(viewProjection);
-    const std::uint32_t mask = camera.CullingMask();
+    const std::uint32_t mask = SceneMask(camera);
     // Opaque nearest first, so that what they hide is never shaded; then the blobs over them; then
     // the sky where nothing opaque is (so each pixel is shaded once); then blended batches.
     SortOpaque(camera);
@@ -559,7 +565,7 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
     const Camera* main = world.MainCamera();
     const glm::vec3 eye = main ? main->GetTransform().Position() : glm::vec3(0.0f);
     for (const auto& batch : batches.All()) {
-        if (batch->Count() > MaxShadowBatch) continue;
+        if (batch->Count() > MaxShadowBatch || batch->Layer == Layers::UI) continue;
         if (batch->Mode != Shading::Lit && batch->Mode != Shading::Unlit) continue;
         for (int i = 0; i < batch->Count(); ++i) {
             const auto index = static_cast<std::size_t>(i);
@@ -596,9 +602,9 @@ void GlRenderer::CollectShadows(const RenderWorld& world) {
     }
 }
 
-void GlRenderer::DrawBatch(const GlBatch& batch) {
+const GlMesh* GlRenderer::UseBatchProgram(const GlBatch& batch) {
     const GlMesh* gl = meshes.Get(batch.MeshSource);
-    if (!gl) return;
+    if (!gl) return nullptr;
     const Texture* picture = batch.TextureSource.get();
     const bool colorTable = !picture || picture->IsColorTable() ||
                             (picture->Width() <= ColorTableTexels && picture->Height() <= ColorTableTexels);
@@ -624,6 +630,12 @@ void GlRenderer::DrawBatch(const GlBatch& batch) {
     glUniform1i(variant.Uniforms.lit, batch.Mode == Shading::Lit ? 1 : 0);
     if (banded) glUniform3f(variant.Uniforms.band, gl->Band.UvShift.x, gl->Band.UvShift.y, gl->Band.Width);
     glBindTexture(GL_TEXTURE_2D, textures.Get(batch.TextureSource));
+    return gl;
+}
+
+void GlRenderer::DrawBatch(const GlBatch& batch) {
+    const GlMesh* gl = UseBatchProgram(batch);
+    if (!gl) return;
     stats.Instances += batch.Count();
     if (batch.CullSides) {
         glBindVertexArray(batch.Vao);
@@ -661,7 +673,7 @@ void GlRenderer::CollectBillboards(const Camera& camera, const RenderWorld& worl
     const Transform& eye = camera.GetTransform();
     const glm::vec3 eyePosition = eye.Position();
     const glm::vec3 forward = eye.Forward();
-    const std::uint32_t mask = camera.CullingMask();
+    const std::uint32_t mask = SceneMask(camera);
     for (const ParticleSystem* system : world.ParticleSystems()) {
         if (system->ParticleCount() == 0) continue;
         if (!(mask & (1u << static_cast<unsigned>(system->GetGameObject().Layer())))) continue;

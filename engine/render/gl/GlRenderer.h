@@ -25,6 +25,8 @@
 namespace Engine {
 
 class Camera;
+struct GlMesh;
+class ModelView;
 class RenderWorld;
 class Scene;
 
@@ -173,6 +175,12 @@ private:
     };
 
     void DrawCamera(Camera& camera, RenderWorld& world, int width, int height);
+    /// The models under a view of the user interface, in its viewport, clipped to `clip`
+    /// (pixels); returns the draw calls made (GlModelViews.cpp).
+    int DrawModelView(ModelView& view, const Rect2D& viewport, const Rect2D& clip, int width, int height);
+    /// What the scene's cameras draw of their mask: never the "UI" layer, which belongs to the
+    /// interface's model views.
+    static std::uint32_t SceneMask(const Camera& camera);
     SkyColors SkyFor(const Camera& camera, const RenderWorld& world) const;
     void DrawSky(const SkyColors& sky, const glm::mat4& viewProjection);
     /// Whether the sky is drawn for a camera that clears with a colour: the first such camera's
@@ -185,6 +193,9 @@ private:
                          const glm::mat4& viewProjection);
     void CollectShadows(const RenderWorld& world);
     void DrawBatch(const GlBatch& batch);
+    /// Picks and binds the mesh program and texture for the batch (with its lit and band
+    /// uniforms); null when its mesh is not on the GPU.
+    const GlMesh* UseBatchProgram(const GlBatch& batch);
     /// Flushes once `handoffTriangles` were sent since the last hand-off.
     void HandOffIfDue();
     /// The blob pass over the non-casting lit surfaces, one scissored draw per blob and receiver.
@@ -242,6 +253,8 @@ private:
     bool skyDrawnThisFrame = false;
     std::uint64_t skyNextLook = 0;
     RenderStats stats;
+    /// The world being drawn this frame, for the interface's model views.
+    RenderWorld* modelWorld = nullptr;
     std::uint64_t frame = 0;
     int handoffTriangles = 0;
     /// `stats.Triangles` at the last hand-off of this frame.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -85,6 +86,26 @@ TEST_F(FollowCameraTest, FollowsTheTargetFromItsSceneOffsetAndLooksAboveIt) {
     ExpectNear(camera.GetTransform().Position(), destination, 1e-3f);
     const glm::vec3 lookPoint = car.GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
     EXPECT_LT(Engine::Vec::Angle(camera.GetTransform().Forward(), lookPoint - camera.GetTransform().Position()), 0.01f);
+}
+
+TEST_F(FollowCameraTest, AFallingCarIsWatchedFromAboveTheFieldNotFromAmongTheClouds) {
+    Car& car = MakeCar({0.0f, config.FieldHeight(), -7.0f});
+    FollowCamera& camera = MakeCamera({0.0f, config.FieldHeight() + 8.0f, -15.0f});
+    camera.SetTarget(car);
+    camera.Setup(config);
+    app.RunFrames(120);
+    float lowest = camera.GetTransform().Position().y;
+    // The car drops from the field's top to the ground below, where the clouds float on the way.
+    for (int frame = 0; frame <= 120; ++frame) {
+        const float y = config.FieldHeight() * (1.0f - static_cast<float>(frame) / 120.0f);
+        car.GetTransform().SetPosition({0.0f, y, -7.0f});
+        app.RunFrame();
+        lowest = std::min(lowest, camera.GetTransform().Position().y);
+    }
+    EXPECT_GE(lowest, config.FieldHeight() + FollowCamera::MinHeightAboveField - 1e-3f);
+    // It still looks at the car, down below.
+    const glm::vec3 toCar = car.GetTransform().Position() - camera.GetTransform().Position();
+    EXPECT_LT(Engine::Vec::Angle(camera.GetTransform().Forward(), toCar), 15.0f);
 }
 
 TEST_F(FollowCameraTest, WaitsThenAsksForABotAndFliesToIt) {

@@ -199,7 +199,7 @@ TEST(CarJumpTest, OneJumpPerIntervalAndExactlyTheIntervalIsTooSoon) {
         for (int at : requests)
             if (at == step) car.Jump();
         if (jumps != 1) return;
-        const float since = static_cast<float>(Engine::Time::GameTime()) - car.LastJumpTime();
+        const float since = static_cast<float>(Engine::Time::GameTime() - car.LastJumpTime());
         if (!askedExactly && std::abs(since - 0.5f) < 1e-4f) {
             askedExactly = true;
             car.Jump();
@@ -222,6 +222,39 @@ TEST(CarJumpTest, OneJumpPerIntervalAndExactlyTheIntervalIsTooSoon) {
     // Applied at the step of the request or the next one (the car's own step may come first).
     EXPECT_GT(car.LastJumpTime(), jumpedAt + 0.52f - 1e-4f);
     EXPECT_LT(car.LastJumpTime(), jumpedAt + 0.54f + 1e-4f);
+}
+
+// The same rule over a hundred jumps at every kind of moment: a request 25 physics steps (one
+// interval of 0.5 s) after the last jump is refused even where the floats of the two moments
+// round apart; the step after, it is accepted.
+TEST(CarJumpTest, ExactlyTheIntervalIsTooSoonAtEveryMoment) {
+    Arena arena([](nlohmann::ordered_json& json) { json["minJumpInterval"] = 0.5; });
+    Car& car = FloatingCar(arena);
+    double jumpedAt = -1.0;
+    // Asks every step until the car jumps, and once more exactly one interval after each jump.
+    bool wantJump = true;
+    car.Jumped.Subscribe([&] {
+        jumpedAt = Engine::Time::GameTime();
+        wantJump = false;
+    });
+    auto& ticker = arena.Scene().CreateObject("Driver").AddComponent<Testing::Ticker>();
+    int exactRequests = 0;
+    std::vector<double> acceptedAt;
+    ticker.OnFixedUpdate = [&] {
+        const double stepsSince = (Engine::Time::GameTime() - jumpedAt) / Engine::Time::FixedDeltaTime();
+        if (jumpedAt >= 0.0 && std::lround(stepsSince) == 25) {
+            ++exactRequests;
+            car.Jump();
+            if (car.WaitForJump()) acceptedAt.push_back(jumpedAt);
+            wantJump = true;
+        } else if (wantJump) {
+            car.Jump();
+        }
+    };
+    arena.RunSteps(3000);
+    EXPECT_GT(exactRequests, 80);
+    EXPECT_TRUE(acceptedAt.empty()) << acceptedAt.size() << " requests exactly one interval after a jump were "
+                                    << "accepted, the first after the jump at " << acceptedAt.front() << " s";
 }
 
 TEST(CarJumpTest, AJumpIsAnUpwardImpulseWithItsEffectAndThereIsNoGroundCheck) {

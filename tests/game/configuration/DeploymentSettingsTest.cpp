@@ -38,16 +38,16 @@ const BrokenSettings Broken[] = {
      "settings.json: /ads/rewardedAdUnitId is missing (expected a text)"},
     {"StrayAdsKey", [](Json& j) { j["ads"]["appKey"] = "zz-stray"; }, "settings.json: /ads/appKey is not a known field"},
     {"OneProbe", [](Json& j) { j["connectivity"]["echoServers"] = {"http://example.com/"}; },
-     "settings.json: /connectivity/echoServers = [\"http://example.com/\"] (expected two addresses, an http:// one "
-     "and an https:// one, or none (no connectivity gate))"},
+     "settings.json: /connectivity/echoServers (expected two addresses, an http:// one and an https:// one, or none "
+     "(no connectivity gate))"},
     {"EncryptedFirstProbe",
      [](Json& j) { j["connectivity"]["echoServers"] = {"https://example.com/", "https://example.org/"}; },
-     "settings.json: /connectivity/echoServers/0 = \"https://example.com/\" (expected an http:// web address)"},
+     "settings.json: /connectivity/echoServers/0 (expected an http:// web address)"},
     {"PlainStorePage", [](Json& j) { j["storePageLink"] = "http://example.com/store"; },
-     "settings.json: /storePageLink = \"http://example.com/store\" (expected an https:// web address)"},
+     "settings.json: /storePageLink (expected an https:// web address)"},
     {"EmptyProvider", [](Json& j) { j["cloudAnalyticsProvider"] = ""; },
-     "settings.json: /cloudAnalyticsProvider = \"\" (must not be empty)"},
-    {"OtherVersion", [](Json& j) { j["version"] = 7; }, "settings.json: /version = 7 (this build reads version 1)"},
+     "settings.json: /cloudAnalyticsProvider (must not be empty)"},
+    {"OtherVersion", [](Json& j) { j["version"] = 7; }, "settings.json: /version (this build reads version 1)"},
 };
 
 TEST(DeploymentSettingsTest, ProbesAreTwoAddressesOrNone) {
@@ -62,7 +62,8 @@ TEST(DeploymentSettingsTest, ProbesAreTwoAddressesOrNone) {
 
 class DeploymentSettingsValidationTest : public ::testing::TestWithParam<BrokenSettings> {};
 
-TEST_P(DeploymentSettingsValidationTest, NamesTheFieldButNeverShowsAKey) {
+// Every value of the settings is kept out of messages, not only the keys: none is ever written out.
+TEST_P(DeploymentSettingsValidationTest, NamesTheFieldButNeverShowsAValue) {
     Json json = Json::parse(Testing::ReadText(Testing::AssetPath("settings.json")));
     GetParam().edit(json);
     std::string message = "(no error)";
@@ -72,6 +73,7 @@ TEST_P(DeploymentSettingsValidationTest, NamesTheFieldButNeverShowsAKey) {
         message = error.what();
     }
     EXPECT_EQ(message, GetParam().message);
+    EXPECT_EQ(message.find(" = "), std::string::npos) << "the message shows a value";
     for (const auto& [key, value] : json["ads"].items()) {
         if (value.is_string() && !value.get<std::string>().empty()) {
             EXPECT_EQ(message.find(value.get<std::string>()), std::string::npos) << "the message shows /ads/" << key;

@@ -66,7 +66,10 @@ void Remove(Json& json, const char* pointer) {
 }
 
 const BrokenAsset BrokenAssets[] = {
-    {"ZeroFieldSize", [](Json& j) { Set(j, "/fieldSize", 0); }, "game_config.json: /fieldSize = 0 (must be at least 1)"},
+    {"ZeroFieldSize", [](Json& j) { Set(j, "/fieldSize", 0); }, "game_config.json: /fieldSize = 0 (must be from 1 to 100)"},
+    // Every tile is a body built before the first frame: a field past this is not playable.
+    {"UnplayableFieldSize", [](Json& j) { Set(j, "/fieldSize", 101); },
+     "game_config.json: /fieldSize = 101 (must be from 1 to 100)"},
     {"TextForInteger", [](Json& j) { Set(j, "/fieldSize", "ten"); },
      "game_config.json: /fieldSize = \"ten\" (expected an integer)"},
     {"FractionForInteger", [](Json& j) { Set(j, "/fieldSize", 3.5); },

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/Time.h"
+
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -63,6 +65,23 @@ TEST_F(JoystickTest, TouchHeldStillSteersByTheCurveAtRestAndIsNoTap) {
     EXPECT_FALSE(joystick.IsPressed());
     EXPECT_EQ(joystick.Horizontal(), 0.0f);
     EXPECT_EQ(taps, 0);
+}
+
+// A tap is a touch shorter than 0.2 s: held exactly 12 frames it is none, whatever the rounding
+// of the clock's sums; a frame less is one.
+TEST_F(JoystickTest, ATouchHeldExactlyTheTapLimitIsNoTap) {
+    struct Case {
+        int framesHeld;
+        int taps;
+    };
+    Make(400.0f);
+    for (const Case c : {Case{12, 0}, Case{11, 1}, Case{12, 0}, Case{13, 0}, Case{11, 1}}) {
+        taps = 0;
+        Frame(0, TouchEvent::Down, {500, 300});
+        Hold(c.framesHeld - 1);
+        Frame(0, TouchEvent::Up, {500, 300});
+        EXPECT_EQ(taps, c.taps) << c.framesHeld << " frames at " << Engine::Time::GameTime() << " s";
+    }
 }
 
 TEST_F(JoystickTest, QuickSwipeSteersWhileItLastsAndTapsOnRelease) {

@@ -179,24 +179,56 @@ const LoadCase LoadCases[] = {
          EXPECT_EQ(p.Skin, "TestSkinNobodyMade") << "names are not checked against the configuration";
          EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
      }},
-    {"WrongTypes",
+    // A field of the wrong kind keeps its new-record value and the rest of the record is used,
+    // every valid mission included; the whole stored text is kept aside first, since the next
+    // save would drop what could not be read.
+    {"WrongKinds",
      R"({"softMoney":"lots","CurrentLevel":4,"OpenSkins":"TestSkinTaxi","OpenTrails":["a",5],"MuteSound":1,)"
-     R"("Missions":[{"Type":"Jump","MissionProgress":2}],"MatchesCount":5000000000,"WinCount":2.5,"Nick":null,)"
-     R"("MissionsIssueDateRaw":9223372036854775807})",
-     [](const Player& p, auto&, const auto& log) {
+     R"("Missions":[{"Type":"Jump","MissionProgress":2},{"Type":3,"MissionProgress":1},7],"WinCount":2.5,)"
+     R"("Nick":null})",
+     [](const Player& p, auto& store, const auto& log) {
          EXPECT_EQ(p.SoftMoney(), 100);
          EXPECT_EQ(p.CurrentLevel, 4);
          EXPECT_TRUE(p.OpenSkins.empty());
-         EXPECT_TRUE(p.OpenTrails.empty());
+         EXPECT_EQ(p.OpenTrails, std::vector<std::string>{"a"});
          EXPECT_FALSE(p.MuteSound);
-         EXPECT_EQ(p.Missions, (std::vector<MissionData>{{MissionType::CompleteLevels, 2}}));
-         EXPECT_EQ(p.MatchesCount, 0);
+         EXPECT_EQ(p.Missions, (std::vector<MissionData>{{static_cast<MissionType>(3), 1}}));
          EXPECT_EQ(p.WinCount, 0);
          EXPECT_EQ(p.Nick, "");
-         EXPECT_EQ(p.MissionsIssueDate().ToString(), "0001-01-01 00:00:00");
-         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 9);
+         EXPECT_EQ(store.Get("PlayerData.unreadable.1"), store.Get(Prefs::PlayerDataKey))
+             << "the original record is kept as it was stored";
+         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
          EXPECT_TRUE(log.Contains("\"softMoney\" holds a text where a 32-bit integer is expected"));
          EXPECT_TRUE(log.Contains("\"Missions/0/Type\" holds a text"));
+         EXPECT_TRUE(log.Contains("\"Missions/2\" holds"));
+         EXPECT_TRUE(log.Contains("kept the record as stored under \"PlayerData.unreadable.1\""));
+     }},
+    // A number its field cannot hold makes the record unreadable: kept aside, a new one started.
+    {"NumberBeyondADouble", R"({"CurrentLevel":9,"softMoney":1e400})",
+     [](const Player& p, auto& store, const auto& log) {
+         ExpectNewProfile(p, store);
+         ExpectKeptAside(R"({"CurrentLevel":9,"softMoney":1e400})", store, log);
+     }},
+    {"CounterBeyond32Bits", R"({"CurrentLevel":9,"MatchesCount":5000000000})",
+     [](const Player& p, auto& store, const auto& log) {
+         ExpectNewProfile(p, store);
+         ExpectKeptAside(R"({"CurrentLevel":9,"MatchesCount":5000000000})", store, log);
+         EXPECT_TRUE(log.Contains("\"MatchesCount\" holds a number that is not a 32-bit integer"));
+     }},
+    {"MissionProgressBeyond32Bits", R"({"Missions":[{"Type":1,"MissionProgress":-3000000000}]})",
+     [](const Player& p, auto& store, const auto& log) {
+         ExpectNewProfile(p, store);
+         ExpectKeptAside(R"({"Missions":[{"Type":1,"MissionProgress":-3000000000}]})", store, log);
+     }},
+    {"DateCodeOffTheCalendar", R"({"MissionsIssueDateRaw":9223372036854775807})",
+     [](const Player& p, auto& store, const auto& log) {
+         ExpectNewProfile(p, store);
+         ExpectKeptAside(R"({"MissionsIssueDateRaw":9223372036854775807})", store, log);
+     }},
+    {"WholeNumberWithAnExponent", R"({"softMoney":2e3})",
+     [](const Player& p, auto&, const auto& log) {
+         EXPECT_EQ(p.SoftMoney(), 2000);
+         EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
      }},
     {"NotJson", "{\"softMoney\":",
      [](const Player& p, auto& store, const auto& log) {

@@ -47,6 +47,9 @@ RunSummary Summarize(const std::vector<MatchRow>& rows, double simulatedSeconds,
     for (const MatchRow& row : rows) {
         lengths.push_back(row.LengthSeconds);
         ++summary.Places[row.Place];
+        summary.Interstitials += row.InterstitialShown ? 1 : 0;
+        summary.Banners += row.BannerShown ? 1 : 0;
+        summary.RatingPromptsDue += row.RatingPromptDue ? 1 : 0;
     }
     summary.MedianLengthSeconds = Median(lengths);
     summary.P90LengthSeconds = Percentile(lengths, 90.0);
@@ -58,13 +61,19 @@ RunSummary Summarize(const std::vector<MatchRow>& rows, double simulatedSeconds,
 }
 
 void PrintHeader(std::ostream& out) {
-    fmt::print(out, "{:>5} {:>5} {:>8} {:>9} {:>5} {:>7} {:>4} {:>5}\n", "match", "place", "length_s", "knockouts",
-               "jumps", "rockets", "hits", "coins");
+    fmt::print(out, "{:>5} {:>5} {:>8} {:>9} {:>5} {:>7} {:>4} {:>5} {:>5} {:>7} {:>3}\n", "match", "place", "length_s",
+               "knockouts", "jumps", "rockets", "hits", "coins", "level", "balance", "ads");
 }
 
 void PrintRow(std::ostream& out, int matchNumber, const MatchRow& row) {
-    fmt::print(out, "{:>5} {:>5} {:>8.2f} {:>9} {:>5} {:>7} {:>4} {:>5}\n", matchNumber, row.Place, row.LengthSeconds,
-               row.Knockouts, row.Jumps, row.RocketsFired, row.RocketHits, row.Coins);
+    // The session's doings: I an interstitial, B the banner, R the rating prompt due.
+    std::string ads;
+    if (row.InterstitialShown) ads += 'I';
+    if (row.BannerShown) ads += 'B';
+    if (row.RatingPromptDue) ads += 'R';
+    fmt::print(out, "{:>5} {:>5} {:>8.2f} {:>9} {:>5} {:>7} {:>4} {:>5} {:>5} {:>7} {:>3}\n", matchNumber, row.Place,
+               row.LengthSeconds, row.Knockouts, row.Jumps, row.RocketsFired, row.RocketHits, row.Coins, row.Level,
+               row.Balance, ads.empty() ? "-" : ads);
 }
 
 void PrintSummary(std::ostream& out, const std::vector<MatchRow>& rows, const RunSummary& summary) {
@@ -92,6 +101,10 @@ void PrintSummary(std::ostream& out, const std::vector<MatchRow>& rows, const Ru
     fmt::print(out, "bot falls: {}, of them {} soon after another bot's hit ({:.1f} %); player's knock-outs: {}\n",
                botFalls, botKnockouts, Share(botKnockouts, botFalls), knockouts);
     fmt::print(out, "rockets: {} fired, {} hit ({:.1f} %)\n", fired, hits, Share(hits, fired));
+    fmt::print(out, "session: {} interstitials and {} banners shown after matches, the rating prompt due {} times\n",
+               summary.Interstitials, summary.Banners, summary.RatingPromptsDue);
+    if (!rows.empty())
+        fmt::print(out, "profile at the end: level {}, {} coins\n", rows.back().Level + 1, rows.back().Balance);
     fmt::print(out, "simulated: {:.1f} s in {:.2f} s of wall time ({:.0f} x real time)\n", summary.SimulatedSeconds,
                summary.WallSeconds, summary.Speed);
     fmt::print(out, "peak memory: {:.1f} MB\n", summary.PeakRssMb);
@@ -106,7 +119,13 @@ nlohmann::ordered_json ToJson(const std::vector<MatchRow>& rows, const RunSummar
                            {"jumps", row.Jumps},
                            {"rockets_fired", row.RocketsFired},
                            {"rocket_hits", row.RocketHits},
-                           {"coins", row.Coins}});
+                           {"coins", row.Coins},
+                           {"player_s", Rounded(row.PlayerSeconds, 3)},
+                           {"level", row.Level},
+                           {"balance", row.Balance},
+                           {"interstitial_shown", row.InterstitialShown},
+                           {"banner_shown", row.BannerShown},
+                           {"rating_prompt_due", row.RatingPromptDue}});
     }
     nlohmann::ordered_json places = nlohmann::ordered_json::object();
     for (const auto& [place, count] : summary.Places) places[std::to_string(place)] = count;
@@ -119,7 +138,10 @@ nlohmann::ordered_json ToJson(const std::vector<MatchRow>& rows, const RunSummar
                       {"simulated_s", Rounded(summary.SimulatedSeconds, 3)},
                       {"wall_s", Rounded(summary.WallSeconds, 3)},
                       {"speed", Rounded(summary.Speed, 1)},
-                      {"peak_rss_mb", Rounded(summary.PeakRssMb, 1)}};
+                      {"peak_rss_mb", Rounded(summary.PeakRssMb, 1)},
+                      {"interstitials", summary.Interstitials},
+                      {"banners", summary.Banners},
+                      {"rating_prompts_due", summary.RatingPromptsDue}};
     return out;
 }
 

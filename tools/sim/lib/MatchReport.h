@@ -15,6 +15,8 @@ struct MatchRow {
     int Place = 0;
     /// Seconds of game time from the start until every place was decided (or the time limit).
     double LengthSeconds = 0.0;
+    /// Seconds of game time from the start until the player's car was out (or won, or the limit).
+    double PlayerSeconds = 0.0;
     /// Bots that fell soon enough after the player hit them.
     int Knockouts = 0;
     /// Jumps of the player's car.
@@ -24,6 +26,16 @@ struct MatchRow {
     int RocketHits = 0;
     /// Coins the session paid for the player's place.
     int Coins = 0;
+
+    // ---- What the session did around the match. ----
+    /// The level played, and the coin balance once the final screen was left.
+    int Level = 0;
+    int Balance = 0;
+    /// An interstitial was asked for after the match; the banner was shown after it; the rating
+    /// prompt was found due after it.
+    bool InterstitialShown = false;
+    bool BannerShown = false;
+    bool RatingPromptDue = false;
 
     // ---- For the tuning summary (text output only). ----
     /// Cars that left by falling, and cars still in play when the time limit ended the match.
@@ -47,6 +59,10 @@ struct RunSummary {
     /// Simulated seconds per wall second.
     double Speed = 0.0;
     double PeakRssMb = 0.0;
+    /// Over the whole run: interstitials and banners shown after matches, rating prompts due.
+    int Interstitials = 0;
+    int Banners = 0;
+    int RatingPromptsDue = 0;
 };
 
 /// The median of `values` (the mean of the two middle ones for an even count); 0 when empty.

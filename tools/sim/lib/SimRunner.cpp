@@ -1,24 +1,39 @@
 #include "tools/sim/lib/SimRunner.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/app/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/ads/Advertisement.h"
+#include "game/analytics/Analytics.h"
+#include "game/analytics/CloudAnalyticsWrapper.h"
 #include "game/configuration/AssetValue.h"
+#include "game/configuration/DeploymentSettings.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
-#include "game/core/FollowCamera.h"
-#include "game/core/Game.h"
-#include "game/core/Player.h"
+#include "game/content/MainScene.h"
 #include "game/core/Autopilot.h"
-#include "tools/sim/lib/SimSession.h"
+#include "game/core/Game.h"
+#include "game/core/Meta.h"
+#include "game/core/Pinger.h"
+#include "game/core/Player.h"
+#include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/CloudAnalyticsSdk.h"
+#include "game/sdk/SocialSdk.h"
+#include "tools/sim/lib/NaivePlayer.h"
+#include "tools/sim/lib/SessionRecorder.h"
 
 namespace Quorvane::Tools {
 
@@ -38,7 +53,70 @@ Configuration::GameConfig LoadConfig(const SimOptions& options) {
     return Configuration::GameConfigLoader::Resolve(std::move(parsed), Content::CheckSkin);
 }
 
+/// The process-wide services as at launch: every run of the simulator is a fresh launch.
+void StartServicesAfresh(const SimOptions& options) {
+    AdsSystems::Advertisement::Reset();
+    AnalyticsSystems::CloudAnalyticsWrapper::Reset();
+    AnalyticsSystems::Analytics::SetEnabled(true);
+    Core::Pinger::Reset();
+    Sdk::AdMediationSdk::Instance().Reset();
+    Sdk::AnalyticsSdk::Instance().Reset();
+    Sdk::CloudAnalyticsSdk::Instance().Reset();
+    Sdk::SocialSdk::Instance().Reset();
+    // The deployment beside the tuning asset, when there is one.
+    const auto settingsFile = options.ConfigFile.parent_path() / Configuration::DeploymentSettings::FileName;
+    std::error_code error;
+    if (std::filesystem::exists(settingsFile, error)) {
+        const auto settings = Configuration::DeploymentSettings::LoadFile(settingsFile);
+        AdsSystems::Advertisement::Configure(settings);
+        AnalyticsSystems::CloudAnalyticsWrapper::Configure(settings);
+    }
+    Core::Pinger::DisableGate();
+}
+
 }  // namespace
+
+/// Two connectivity probes on loopback, answering every request with 200.
+class SimWorld::ProbeServers {
+public:
+    ProbeServers() {
+        for (Probe& probe : probes) {
+            // One request per connection: a kept-alive connection would hold the server's stop.
+            probe.server.set_keep_alive_max_count(1);
+            probe.server.Get("/", [&requests = requests](const httplib::Request&, httplib::Response& response) {
+                ++requests;
+                response.status = 200;
+                response.set_content("ok", "text/plain");
+            });
+            probe.port = probe.server.bind_to_any_port("127.0.0.1");
+            if (probe.port <= 0) throw std::runtime_error("cannot open a probe server on 127.0.0.1");
+            // Bound already: requests wait in the backlog until the listener runs.
+            probe.thread = std::thread([&server = probe.server] { server.listen_after_bind(); });
+        }
+    }
+    ~ProbeServers() {
+        for (Probe& probe : probes) {
+            probe.server.stop();
+            if (probe.thread.joinable()) probe.thread.join();
+        }
+    }
+    std::array<std::string, 2> Addresses() const {
+        return {"http://127.0.0.1:" + std::to_string(probes[0].port) + "/",
+                "http://127.0.0.1:" + std::to_string(probes[1].port) + "/"};
+    }
+
+    /// Requests answered so far, by both.
+    int Requests() const { return requests.load(); }
+
+private:
+    std::atomic<int> requests{0};
+    struct Probe {
+        httplib::Server server;
+        int port = 0;
+        std::thread thread;
+    };
+    std::array<Probe, 2> probes;
+};
 
 /// Counts the physics steps in which the player's match runs.
 class SimWorld::PlayingStepCounter : public Engine::Component {
@@ -50,57 +128,117 @@ public:
     }
 };
 
+/// Gives the driver the match controller once the session has made it.
+class SimWorld::DriverHookup : public Engine::Component {
+public:
+    SimWorld* world = nullptr;
+    void Update() override {
+        if (!world->meta->IsSetUp()) return;
+        Core::Game& game = world->meta->Game();
+        if (world->naive)
+            world->naive->Setup(game);
+        else
+            world->autopilot->Setup(game, *world->config);
+        world->playingSteps->game = &game;
+        SetEnabled(false);
+    }
+};
+
+/// Stamps the wall clock right before (`after` false) and right after the session's physics step.
+class SimWorld::BotDriverClock : public Engine::Component {
+public:
+    SessionRecorder* recorder = nullptr;
+    bool after = false;
+    static inline std::chrono::steady_clock::time_point start;
+    void FixedUpdate() override {
+        if (!recorder || !recorder->MeasureBotDrivers()) return;
+        if (!after) {
+            start = std::chrono::steady_clock::now();
+            return;
+        }
+        recorder->AddBotDriverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+};
+
 SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::Scene&)>& onSceneReady) {
     Content::RegisterAll();
     config = std::make_unique<Configuration::GameConfig>(LoadConfig(options));
+    StartServicesAfresh(options);
+    if (options.ProbeServers) {
+        probes = std::make_unique<ProbeServers>();
+        Core::Pinger::SetEchoServers(probes->Addresses());
+    }
 
     app = std::make_unique<Engine::Application>();  // a virtual clock: 60 frames per second of game time
     Engine::Random::Seed(options.Seed);
     store = std::make_unique<Engine::PreferenceStore>(options.DataDir / Engine::PreferenceStore::DefaultFileName);
-    player = Model::Player::Load(*config, *store);
 
     Engine::Scene& scene = app->GetScene();
     if (onSceneReady) onSceneReady(scene);
-    // The session object first: it ticks the match controller before the cars, as the session
-    // controller of the main scene does.
-    Engine::GameObject& sessionObject = scene.CreateObject("Simulator");
-    // The camera stands where the game's scene puts it relative to the player's start point.
-    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition(
-        glm::vec3(0.0f, config->FieldHeight() + 6.0f, -config->BotsSpawnRadius() - 7.0f));
-    auto& followCamera = cameraObject.AddComponent<Core::FollowCamera>();
+    BotDriverClock* before = nullptr;
+    Content::MainSceneSettings settings;
+    settings.Config = config.get();
+    settings.Store = store.get();
+    settings.MakeScreens = [this] { return std::make_unique<SimScreens>(screen); };
+    settings.BeforeSession = [&before](Engine::Scene& s) {
+        before = &s.CreateObject("Bot driver clock").AddComponent<BotDriverClock>();
+    };
+    Content::BuildMainScene(scene, settings);
+    meta = Content::FindMeta(scene);
+    // Right after the session's object, so that it stamps the end of the session's step.
+    auto& after = scene.CreateObject("Bot driver clock, after").AddComponent<BotDriverClock>();
+    after.after = true;
 
-    session = &sessionObject.AddComponent<SimSession>();
-    SimSession::Settings settings;
-    settings.Matches = options.Matches;
-    settings.TimeLimitSeconds = options.TimeLimitSeconds;
-    session->Setup(*config, *player, followCamera, settings);
-    autopilot = &sessionObject.AddComponent<Core::Autopilot>();
-    autopilot->Setup(session->Game(), *config);
-    playingSteps = &sessionObject.AddComponent<PlayingStepCounter>();
-    playingSteps->game = &session->Game();
+    Engine::GameObject& recorderObject = scene.CreateObject("Simulator");
+    recorder = &recorderObject.AddComponent<SessionRecorder>();
+    SessionRecorder::Settings recorderSettings;
+    recorderSettings.Matches = options.Matches;
+    recorderSettings.TimeLimitSeconds = options.TimeLimitSeconds;
+    recorder->Setup(*meta, screen, recorderSettings);
+    before->recorder = recorder;
+    after.recorder = recorder;
+
+    Engine::GameObject& driver = scene.CreateObject("Driver");
+    autopilot = &driver.AddComponent<Core::Autopilot>();
+    if (options.Who == SimOptions::Player::Naive) naive = &driver.AddComponent<NaivePlayer>();
+    playingSteps = &driver.AddComponent<PlayingStepCounter>();
+    driver.AddComponent<DriverHookup>().world = this;
+    // The connectivity check starts once the first scene is up, as the game's start-up does.
+    Core::Pinger::StartWorker();
 }
 
 SimWorld::~SimWorld() {
-    // The scene (and the match controller's cars in it) goes before the profile and its store.
+    // The scene (and the match controller's cars in it) goes before the store, and the probes'
+    // requests before their servers.
     app.reset();
-    player.reset();
     store.reset();
+    probes.reset();
+    Core::Pinger::Reset();
 }
 
 void SimWorld::RunFrame() { app->RunFrame(); }
 
 std::int64_t SimWorld::PlayingSteps() const { return playingSteps->steps; }
 
+const Model::Player& SimWorld::Profile() const { return meta->Profile(); }
+
+int SimWorld::ProbeRequests() const { return probes ? probes->Requests() : 0; }
+
 SimResult RunSimulation(const SimOptions& options, const std::function<void(int, const MatchRow&)>& onMatch) {
     SimWorld world(options);
-    SimSession& session = world.Session();
+    SessionRecorder& session = world.Session();
     if (onMatch)
         session.MatchFinished.Subscribe([&](const MatchRow& row) { onMatch(session.MatchesPlayed(), row); });
 
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = Engine::Time::GameTime();
-    while (!session.Done()) world.RunFrame();
+    while (!session.Done()) {
+        world.RunFrame();
+        // Loopback probes answer in real time: give them a moment while the gate waits on them.
+        if (options.ProbeServers && world.Meta().IsSetUp() &&
+            world.Meta().GamePlace() == Model::GamePlace::Menu && !Core::Pinger::isConnected)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double simulatedSeconds = Engine::Time::GameTime() - gameStart;
 
@@ -108,8 +246,11 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(int,
     result.Rows = session.Rows();
     result.Summary = Summarize(result.Rows, simulatedSeconds, wallSeconds, PeakRssMb());
     result.PlayingSteps = world.PlayingSteps();
-    result.SteeringCalls = world.Pilot().SteeringCalls();
+    result.SteeringCalls = world.Naive() ? world.Naive()->SteeringCalls() : world.Pilot().SteeringCalls();
     result.Taps = world.Pilot().Taps();
+    result.FailedSaves = world.Profile().FailedSaveCount();
+    result.GatedPlays = session.GatedPlays();
+    result.ProbeRequests = world.ProbeRequests();
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/sim/lib/MatchReport.h"
+#include "tools/sim/lib/SimScreens.h"
 
 namespace Engine {
 class Application;
@@ -24,11 +25,13 @@ class Player;
 
 namespace Quorvane::Core {
 class Autopilot;
-}
+class Meta;
+}  // namespace Quorvane::Core
 
 namespace Quorvane::Tools {
 
-class SimSession;
+class NaivePlayer;
+class SessionRecorder;
 
 /// What one run of the simulator plays.
 struct SimOptions {
@@ -42,6 +45,13 @@ struct SimOptions {
     /// Where the profile is kept; must exist. The runner never chooses one itself.
     std::filesystem::path DataDir;
     double TimeLimitSeconds = 300.0;
+    /// Who plays: the autopilot (a decent player), or a naive one who steers at random and never
+    /// jumps.
+    enum class Player { Autopilot, Naive };
+    Player Who = Player::Autopilot;
+    /// The connectivity gate runs for real against two probe servers on 127.0.0.1 (otherwise there
+    /// is no gate, as in a deployment without probes).
+    bool ProbeServers = false;
 };
 
 struct SimResult {
@@ -51,13 +61,20 @@ struct SimResult {
     std::int64_t PlayingSteps = 0;
     std::int64_t SteeringCalls = 0;
     std::int64_t Taps = 0;
+    /// Plays refused by the connectivity gate, and the requests the probe servers answered.
+    int GatedPlays = 0;
+    int ProbeRequests = 0;
+    /// Profile saves that failed (a full disk, an I/O error): the run's last record is not kept.
+    std::int64_t FailedSaves = 0;
 };
 
 /// The simulator's world: a fresh application on the virtual clock with the real content, the
-/// tuning asset (with the options' overrides, read by the game's own loader), the profile in the
-/// options' folder, the match camera, the simulator's session and the autopilot. Nothing runs
-/// until `RunFrame`. Benchmarks step it frame by frame; `RunSimulation` plays it out.
-/// Throws Configuration::ConfigError for a bad asset and std::runtime_error for a store that
+/// tuning asset (with the options' overrides, read by the game's own loader), the deployment
+/// settings beside it, the profile store in the options' folder, the game's main scene with its
+/// session controller, the simulator's player of the flow (`SessionRecorder`) and the player in
+/// the driver's seat. The process-wide services (ads, analytics, connectivity) start afresh.
+/// Nothing runs until `RunFrame`. Benchmarks step it frame by frame; `RunSimulation` plays it
+/// out. Throws Configuration::ConfigError for a bad asset and std::runtime_error for a store that
 /// cannot be opened.
 class SimWorld {
 public:
@@ -70,21 +87,34 @@ public:
 
     void RunFrame();
     Engine::Application& App() { return *app; }
-    SimSession& Session() { return *session; }
+    SessionRecorder& Session() { return *recorder; }
+    Core::Meta& Meta() { return *meta; }
+    /// The autopilot (present but idle when the naive player drives).
     Core::Autopilot& Pilot() { return *autopilot; }
+    NaivePlayer* Naive() { return naive; }
     const Configuration::GameConfig& Config() const { return *config; }
+    const Model::Player& Profile() const;
     /// Physics steps during which the player's match ran.
     std::int64_t PlayingSteps() const;
+    /// Requests the loopback probe servers answered (0 without them).
+    int ProbeRequests() const;
 
 private:
     class PlayingStepCounter;
 
     std::unique_ptr<Configuration::GameConfig> config;
     std::unique_ptr<Engine::Application> app;
+    class ProbeServers;
+    class DriverHookup;
+    class BotDriverClock;
+
+    std::unique_ptr<ProbeServers> probes;
     std::unique_ptr<Engine::PreferenceStore> store;
-    std::unique_ptr<Model::Player> player;
-    SimSession* session = nullptr;
+    SimScreens::Screen screen = SimScreens::Screen::None;
+    Core::Meta* meta = nullptr;
+    SessionRecorder* recorder = nullptr;
     Core::Autopilot* autopilot = nullptr;
+    NaivePlayer* naive = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
 };
 

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "tools/sim/lib/MatchReport.h"
+#include "tools/sim/lib/SimScreens.h"
+
+namespace Quorvane::Core {
+class BotCar;
+class Car;
+class Meta;
+namespace Bonuses {
+class Rocket;
+}
+}  // namespace Quorvane::Core
+
+namespace Quorvane::Tools {
+
+/// The simulator's player of the session flow and its note-taker. It plays whole sessions through
+/// the game's session controller: in the menu it presses play (through the connectivity gate),
+/// closes the tutorial, and on the final screen presses continue once every place of the match is
+/// decided, as a player watching the results would. Meanwhile it writes one row per match: the
+/// place and prize, the length, the player's knock-outs and jumps, the rockets, and what the
+/// session did around it (the balance and level after it, an interstitial or banner shown, the
+/// rating prompt found due).
+///
+/// A match still undecided after `TimeLimitSeconds` ends by the clock: a player still in play is
+/// reported out at that moment (the place after the bots still in play, a loss), and the bots
+/// still in play leave without a row.
+///
+/// Lives on its own object, made after the session's, so that it ticks after it. Main thread only.
+class SessionRecorder : public Engine::Component {
+public:
+    struct Settings {
+        double TimeLimitSeconds = 300.0;
+        /// Matches to play; no new one is started after that.
+        int Matches = 1;
+    };
+
+    /// `meta` and `screen` (the screen now up, written by the session's screens) must outlive the
+    /// component.
+    void Setup(Core::Meta& meta, const SimScreens::Screen& screen, Settings settings);
+
+    /// Raised when a match has been played out and left, with its row.
+    Engine::Event<const MatchRow&> MatchFinished;
+    int MatchesPlayed() const { return matchesPlayed; }
+    /// A match is under way (from its start until every place is decided).
+    bool MatchRunning() const { return matchRunning; }
+    bool Done() const { return matchesPlayed >= settings.Matches; }
+    const std::vector<MatchRow>& Rows() const { return rows; }
+    /// Plays the gate refused (offline): the tap was answered by the no-connection popup.
+    int GatedPlays() const { return gatedPlays; }
+
+    /// Benchmarks: the wall time of the bots' drivers (the session's physics step, which is the
+    /// match controller's: mostly the bots' floor probes into the physics world). Stamped by two
+    /// probes that tick right before and right after the session. Off by default.
+    void SetMeasureBotDrivers(bool value) { measureBotDrivers = value; }
+    bool MeasureBotDrivers() const { return measureBotDrivers; }
+    double BotDriverSeconds() const { return botDriverSeconds; }
+    void AddBotDriverSeconds(double seconds) { botDriverSeconds += seconds; }
+
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void OnMatchStarted();
+    void OnMatchFinished(int place, int prize);
+    bool MatchDecided() const;
+    void Decide(bool byClock);
+    void Leave();
+    void WatchBots();
+    void CountRockets();
+    void OnBotHit(Core::Car& me, Core::Car& other);
+    void OnBotFallOut(Core::Car& bot);
+
+    Engine::Ref<Core::Meta> meta;
+    const SimScreens::Screen* screen = nullptr;
+    Settings settings;
+    bool measureBotDrivers = false;
+    double botDriverSeconds = 0.0;
+    Engine::Subscription startedSubscription;
+    Engine::Subscription finishedSubscription;
+    Engine::Subscription progressSubscription;
+
+    /// Frames the menu stands before play is pressed.
+    static constexpr int MenuFrames = 2;
+    int menuFrames = 0;
+    int matchesPlayed = 0;
+    int gatedPlays = 0;
+    std::vector<MatchRow> rows;
+
+    // ---- The match under way ----
+    bool matchRunning = false;
+    bool decided = false;
+    bool playerFinished = false;
+    int carsInMatch = 0;
+    double startTime = 0.0;
+    /// Game time when the last place was decided (the player's win, or the last bot frozen or out).
+    double decidedTime = -1.0;
+    int interstitialsBefore = 0;
+    int bannersBefore = 0;
+    int ratingPromptsBefore = 0;
+    MatchRow current;
+    struct BotWatch {
+        Engine::Ref<Core::BotCar> bot;
+        /// Game time of the latest hit by another bot; negative: none yet.
+        double lastBotHit = -1.0;
+    };
+    std::vector<BotWatch> watchedBots;
+    struct RocketWatch {
+        Engine::Ref<Core::Bonuses::Rocket> rocket;
+        bool exploded = false;
+    };
+    std::vector<RocketWatch> rockets;
+};
+
+}  // namespace Quorvane::Tools
