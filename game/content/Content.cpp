@@ -8,7 +8,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
-#include "game/content/PopupSprites.h"
+#include "game/content/PopupTemplates.h"
 #include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/Sprites.h"
@@ -50,7 +50,7 @@ void RegisterAll() {
     RegisterSoundTemplates();
     RegisterSprites();
     PopupTemplate::RegisterSprites();
-    RegisterPopupSprites();
+    RegisterPopupTemplates();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {
