@@ -15,9 +15,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
+#include "app/GameScriptHost.h"
+#include "app/InputScript.h"
 #include "app/MainScene.h"
-#include "app/MatchHud.h"
-#include "app/InterimScreens.h"
+#include "app/ReplayRunner.h"
+#include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Time.h"
@@ -40,7 +42,10 @@
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
+#include "game/replay/ReplayArchive.h"
+#include "game/replay/ReplayWorld.h"
 #include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/HouseAdDisplay.h"
 #include "game/sdk/AnalyticsSdk.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
@@ -69,7 +74,10 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    std::optional<std::string> replay;
+    bool verify = false;
     std::optional<std::string> audioOut;
+    std::optional<std::string> script;
 };
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -103,18 +111,31 @@ std::filesystem::path AssetFolder(const Options& options) {
     return QUORVANE_ASSET_DIR;
 }
 
-/// The tuning asset of `folder`, read and checked by the game's loader; `bots` (when positive)
-/// replaces both of its bot counts.
-Configuration::GameConfig LoadConfig(const std::filesystem::path& folder, int bots) {
-    const std::filesystem::path file = folder / Configuration::GameConfigLoader::FileName;
-    if (bots <= 0) return Configuration::GameConfigLoader::LoadFile(file, Content::CheckSkin);
-    const std::string fileName = file.filename().string();
-    nlohmann::ordered_json json =
-        Configuration::AssetValue::Parse(Configuration::AssetValue::ReadFile(file), fileName);
-    json["botsCount"] = bots;
-    json["botsCountAfterIncrease"] = bots;
-    return Configuration::GameConfigLoader::Resolve(Configuration::GameConfigLoader::Parse(json.dump(), fileName),
-                                                    Content::CheckSkin);
+/// The values the command line puts over the tuning asset (a JSON object): `bots` (when
+/// positive) replaces both of its bot counts. Replays keep them, to load the same tuning again.
+std::string ConfigOverrides(int bots) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (bots > 0) {
+        json["botsCount"] = bots;
+        json["botsCountAfterIncrease"] = bots;
+    }
+    return json.dump();
+}
+
+/// The clock readings of the application's first frames: the replays of the session's matches
+/// begin with them.
+std::vector<Replay::ReplayFrame>& Prelude() {
+    static std::vector<Replay::ReplayFrame> frames;
+    return frames;
+}
+
+/// Keeps the readings of `app`'s first frames in `Prelude()` while the returned subscription lives.
+Engine::Subscription LogFirstFrames(Engine::Application& app) {
+    Prelude().clear();
+    return app.FrameStarted.SubscribeScoped([&app] {
+        // The session sets its first match up within a few frames of the start.
+        if (Prelude().size() < 600) Prelude().push_back({Engine::Time::RealTime(), app.Paused()});
+    });
 }
 
 /// A new private folder under the system's temporary folder, removed when this goes.
@@ -158,10 +179,11 @@ int WriteAudio(const Engine::CaptureAudioBackend& capture, const std::string& fi
     return 0;
 }
 
-int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
+int RunWindowed(const Options& options, std::optional<InputScript>& script, const FrameStats::TimePoint startTime) {
     const auto size = ParseSize(options.size);
-    // A screenshot plays on the virtual clock, so the same command gives the same picture.
-    const bool capture = options.screenshot.has_value();
+    // A screenshot or a script plays on the virtual clock, so the same command gives the same
+    // picture.
+    const bool capture = options.screenshot.has_value() || script.has_value();
     Engine::RealClock* realClock = nullptr;
     std::unique_ptr<Engine::Clock> clock;
     if (!capture) {
@@ -170,6 +192,7 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         clock = std::move(made);
     }
     Engine::Application app(std::move(clock));
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
 
     Engine::WindowOptions window;
     window.Width = size->first;
@@ -181,6 +204,9 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     window.PauseOnFocusLoss = !capture && !options.frameStats;
     // A picture needs no screen; a game that nobody can see is refused (exit 2 below).
     window.AllowInvisible = capture;
+    // Esc is the back key: the event system closes the topmost popup or ad with it, and quits only
+    // when nothing on screen takes it.
+    window.QuitOnEscape = false;
     std::string error;
     auto platform = Engine::SdlPlatform::Create(window, error);
     if (!platform) {
@@ -191,6 +217,8 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
         return 2;
     }
     platform->Attach(app);
+    // Ads show on screen as house ads; the autopilot's demo and pictures close them with a tap.
+    Sdk::AdMediationSdk::Instance().SetDisplay(std::make_shared<Sdk::HouseAdDisplay>(options.autopilot));
 
     // Sound on the sound card when there is one; a screenshot or a machine without one is silent.
     // With --audio-out the mix goes to memory instead, and to the file at the end.
@@ -208,13 +236,15 @@ int RunWindowed(const Options& options, const FrameStats::TimePoint startTime) {
     platform->SetAudioUpdate([&sound](Engine::Scene& scene, float seconds) { sound->Update(scene, seconds); });
 
     app.LoadScene(FirstSceneName);
-    MatchHud hud;
-    platform->SetOverlayBuilder([&app, &hud](Engine::Draw2D& list, int width, int height) {
-        const Core::Meta* session = FindSession(app.GetScene());
-        const InterimFlow* flow = FindFlow(app.GetScene());
-        if (session && flow) hud.Build(*session, *flow, list, width, height);
-    });
 
+    if (script) {
+        GameScriptHost host(app, [&platform](const std::filesystem::path& file) { platform->RequestScreenshot(file); });
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return recording ? WriteAudio(*recording, *options.audioOut) : 0;
+    }
     if (options.frameStats) {
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
@@ -249,11 +279,20 @@ public:
     void UpdateAudio(Engine::Scene& scene, float realDeltaSeconds) override { capture.Update(scene, realDeltaSeconds); }
 };
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::optional<InputScript>& script) {
     Engine::Application app;  // the virtual clock: 60 frames per second of game time, as fast as it runs
+    const Engine::Subscription firstFrames = LogFirstFrames(app);
     std::optional<HeadlessAudio> audio;
     if (options.audioOut) app.SetPlatform(&audio.emplace());
     app.LoadScene(FirstSceneName);
+    if (script) {
+        GameScriptHost host(app, nullptr);
+        ScriptPlayer player(std::move(*script), host);
+        const int code = PlayScript(app, player, options.frames);
+        LogStop(app.GetScene());
+        if (code != 0) return code;
+        return audio ? WriteAudio(audio->capture, *options.audioOut) : 0;
+    }
     if (options.frames > 0)
         app.RunFrames(options.frames);
     else
@@ -279,6 +318,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames with the autopilot on the virtual clock, then write the last one to "
                    "this PNG file and exit");
+    cli.add_option("--script", options.script,
+                   "Play the timed input in this file (taps, drags, keys, waits, screenshots; see the README) "
+                   "on the virtual clock, then exit");
     cli.add_flag("--autopilot", options.autopilot, "Let the autopilot drive the player's car (a demo)");
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
@@ -293,6 +335,12 @@ int RunQuorvane(int argc, char** argv) {
                    "Keep every file the game writes (settings, profile, logs) under this folder");
     cli.add_option("--assets", options.assetDir,
                    "Read the tuning asset and the deployment settings from this folder");
+    cli.add_option("--replay", options.replay,
+                   "Play this replay file again in the window (every match is kept in the data folder's "
+                   "replays/, the simulator writes them with --record)");
+    cli.add_flag("--verify", options.verify,
+                 "With --replay: play it headless and check every state hash against the recording; exit 3 "
+                 "at the first physics step that differs, naming it");
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
@@ -301,8 +349,11 @@ int RunQuorvane(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
+        if (options.verify && !options.replay) throw CLI::ValidationError("--verify", "needs --replay FILE");
         if ((options.screenshot || options.frameStats) && options.headless)
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
+        if (options.script && (options.screenshot || options.frameStats))
+            throw CLI::ValidationError("--script", "cannot be combined with --screenshot or --frame-stats");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
@@ -318,13 +369,22 @@ int RunQuorvane(int argc, char** argv) {
         }
         Engine::Log::SetLevel(ParseLevel(options.logLevel));
 
-        // A picture or a measurement is the autopilot's match, the same every time.
-        const bool demo = options.screenshot.has_value() || options.frameStats;
-        if (demo) options.autopilot = true;
+        // A script is read before anything starts, so that a mistake in it costs nothing.
+        std::optional<InputScript> script;
+        if (options.script) {
+            script = InputScript::Load(*options.script);
+            if (options.headless && script->TakesScreenshots())
+                throw ScriptError(*options.script + ": takes screenshots, which need the window: leave out --headless");
+        }
+
+        // A picture or a measurement is the autopilot's match, the same every time; a script
+        // plays the same way every time too, but with its own input.
+        const bool demo = options.screenshot.has_value() || options.frameStats || script.has_value();
+        if (demo && !script) options.autopilot = true;
         if (!options.seed && demo) options.seed = 1;
 
-        // A picture or a measurement without --data-dir plays a fresh profile in a folder of its
-        // own, and logs there (with the stand-ins' files), so it is repeatable and the player's
+        // A picture, a measurement or a script without --data-dir plays a fresh profile in a
+        // folder of its own, and logs there (with the stand-ins' files), so it is repeatable and the player's
         // own files are never touched.
         std::optional<TemporaryFolder> scratch;
         const auto unwritable = [](const std::exception& e) {
@@ -355,7 +415,25 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
-        const Configuration::GameConfig config = LoadConfig(assets, options.bots);
+        if (options.replay) {
+            ReplayRunOptions replay;
+            replay.File = *options.replay;
+            replay.AssetFolder = assets;
+            replay.Verify = options.verify || options.headless;
+            const auto size = ParseSize(options.size);
+            replay.Window.Width = size->first;
+            replay.Window.Height = size->second;
+            replay.Window.Fullscreen = options.fullscreen;
+            if (options.gles) replay.Window.Gles = true;
+            if (options.screenshot) {
+                replay.Screenshot = *options.screenshot;
+                replay.Frames = options.frames;
+            }
+            return RunReplay(replay);
+        }
+        const std::string overrides = ConfigOverrides(options.bots);
+        const Configuration::GameConfig config =
+            Replay::LoadConfig(assets / Configuration::GameConfigLoader::FileName, overrides);
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 
@@ -386,9 +464,15 @@ int RunQuorvane(int argc, char** argv) {
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
         scene.CloseUp = options.closeUp;
+        // A picture or a measurement keeps no replays; everything else keeps every match's.
+        if (!demo) {
+            scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
+            scene.ConfigOverrides = overrides;
+            scene.Prelude = &Prelude();
+        }
         RegisterScenes(scene);
 
-        return options.headless ? RunHeadless(options) : RunWindowed(options, startTime);
+        return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
     } catch (const std::exception& e) {
         // A broken asset's ConfigError says which file, which field and what was expected.
         std::fprintf(stderr, "quorvane: %s\n", e.what());

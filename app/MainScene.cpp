@@ -1,23 +1,26 @@
 #include "app/MainScene.h"
 
-#include "app/GameControls.h"
-#include "app/InterimScreens.h"
+#include <memory>
+
+#include "app/AutopilotTaps.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/configuration/GameConfig.h"
 #include "game/content/MainScene.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/core/Autopilot.h"
 #include "game/core/Game.h"
-#include "game/core/Joystick.h"
-#include "game/core/JoystickDebugBand.h"
 #include "game/core/Meta.h"
+#include "game/replay/ReplayArchive.h"
+#include "game/ui/ControllerSessionScreens.h"
 
 namespace Quorvane::App {
 
 namespace {
 
-constexpr const char* FlowObjectName = "Screens";
+constexpr const char* ReplaysObjectName = "Replays";
 
 /// Gives the autopilot the match controller once the session has made it.
 class AutopilotHookup : public Engine::Component {
@@ -34,52 +37,37 @@ public:
     }
 };
 
-/// Gives the game screen's controls the match controller once the session has made it.
-class ControlsHookup : public Engine::Component {
-public:
-    Engine::Ref<Core::Meta> meta;
-    Engine::Ref<GameControls> controls;
-    Engine::Ref<Core::Joystick> joystick;
-    void Update() override {
-        Core::Meta* m = meta.Get();
-        if (!m || !m->IsSetUp() || !controls) return;
-        controls->Setup(m->Game(), joystick.Get());
-        SetEnabled(false);
-    }
-};
-
 void Build(Engine::Scene& scene, const MainSceneOptions& options) {
-    auto& flowObject = scene.CreateObject(FlowObjectName);
-    auto& flow = flowObject.AddComponent<InterimFlow>();
-    flow.Auto = options.Autopilot;
-    flow.ResultSeconds = options.ResultSeconds;
+    // The screens first: the session shows the menu before its first frame.
+    Content::BuildScreenRoot(scene);
 
     Content::MainSceneSettings settings;
     settings.Config = options.Config;
     settings.Store = options.Store;
     settings.CloseUp = options.CloseUp;
-    settings.MakeScreens = [&flow] { return std::make_unique<InterimScreens>(flow); };
+    settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
-    flow.meta = meta;
-
-    auto& gameScreen = scene.CreateObject("Game screen");
-    auto& joystick = gameScreen.AddComponent<Core::Joystick>();
-    auto& controls = gameScreen.AddComponent<GameControls>();
-    gameScreen.SetActive(false);
-    flow.gameScreen = &gameScreen;
-    // The match controller exists from the session's first frame on.
-    auto& hookup = flowObject.AddComponent<ControlsHookup>();
-    hookup.meta = meta;
-    hookup.controls = &controls;
-    hookup.joystick = &joystick;
+    // Every match is kept as a replay, from the session's first idle scene on.
+    if (!options.ReplayFolder.empty())
+        scene.CreateObject(ReplaysObjectName)
+            .AddComponent<Replay::ReplayArchive>()
+            .Setup(*meta, *options.Config, options.ConfigOverrides, options.Prelude, options.ReplayFolder);
+    // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
+    for (Engine::GameObject* object : scene.RootObjects())
+        if (auto* events = object->GetComponent<Engine::EventSystem>())
+            events->BackUnhandled.Subscribe([] {
+                if (Engine::Application* app = Engine::Application::Current()) app->Quit();
+            });
 
     if (options.Autopilot) {
         auto& pilot = meta->GetGameObject().AddComponent<Core::Autopilot>();
-        auto& pilotHookup = flowObject.AddComponent<AutopilotHookup>();
-        pilotHookup.meta = meta;
-        pilotHookup.pilot = &pilot;
-        pilotHookup.config = options.Config;
+        auto& hookup = meta->GetGameObject().AddComponent<AutopilotHookup>();
+        hookup.meta = meta;
+        hookup.pilot = &pilot;
+        hookup.config = options.Config;
+        auto& taps = meta->GetGameObject().AddComponent<AutopilotTaps>();
+        taps.ResultSeconds = options.ResultSeconds;
     }
 }
 
@@ -92,9 +80,9 @@ void RegisterScenes(const MainSceneOptions& options) {
 
 Core::Meta* FindSession(const Engine::Scene& scene) { return Content::FindMeta(scene); }
 
-InterimFlow* FindFlow(const Engine::Scene& scene) {
-    Engine::GameObject* object = scene.Find(FlowObjectName);
-    return object ? object->GetComponent<InterimFlow>() : nullptr;
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) {
+    Engine::GameObject* object = scene.Find(ReplaysObjectName);
+    return object ? object->GetComponent<Replay::ReplayArchive>() : nullptr;
 }
 
 }  // namespace Quorvane::App

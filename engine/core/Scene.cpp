@@ -186,11 +186,13 @@ void Scene::RunHookList(std::vector<Component*>& list, std::uint8_t bit) {
             continue;
         }
         list[kept++] = c;
+        running = c;
         switch (bit) {
         case Component::FixedBit: Guarded("FixedUpdate", *c->gameObject, [&] { c->FixedUpdate(); }); break;
         case Component::UpdateBit: Guarded("Update", *c->gameObject, [&] { c->Update(); }); break;
         default: Guarded("LateUpdate", *c->gameObject, [&] { c->LateUpdate(); }); break;
         }
+        running = nullptr;
         if (!(c->wantsHooks & bit)) {
             c->listedHooks &= static_cast<std::uint8_t>(~bit);
             --kept;
@@ -201,6 +203,14 @@ void Scene::RunHookList(std::vector<Component*>& list, std::uint8_t bit) {
                   list.begin() + static_cast<std::ptrdiff_t>(kept));
         list.resize(list.size() - (count - kept));
     }
+}
+
+bool Scene::RunsBefore(const Component& a, const Component& b, bool fixedStep) const {
+    const std::vector<Component*>& list = fixedStep ? fixedList : updateList;
+    const auto at = [&](const Component& c) { return std::find(list.begin(), list.end(), &c); };
+    const auto first = at(a);
+    const auto second = at(b);
+    return first != list.end() && second != list.end() && first < second;
 }
 
 void Scene::RunFixedStep(float deltaSeconds) {

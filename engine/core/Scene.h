@@ -98,6 +98,13 @@ public:
     /// Destroys every object now (OnDisable, OnDestroy), as when the scene is unloaded.
     void Clear();
 
+    /// The component whose FixedUpdate, Update or LateUpdate is running now; nullptr between
+    /// hooks (a replay recorder asks which of two callers came first).
+    Component* RunningComponent() const { return running; }
+    /// Whether `a` runs before `b` in the FixedUpdate pass (`fixedStep`) or the Update pass;
+    /// false when either is not in that pass.
+    bool RunsBefore(const Component& a, const Component& b, bool fixedStep) const;
+
     /// The scene the frame loop is currently running, or nullptr.
     static Scene* Current();
     static void SetCurrent(Scene* scene);
@@ -131,6 +138,7 @@ private:
     using ComponentList = std::vector<Component*, PoolAllocator<Component*>>;
     ComponentList pendingStart;
     std::vector<Component*> fixedList, updateList, lateList;
+    Component* running = nullptr;
     struct PendingDestroy {
         ObjectHandle target;
         double dueTime;

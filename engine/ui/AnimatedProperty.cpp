@@ -3,13 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
-#if __has_include("engine/ui/RectTransform.h")
 #include "engine/render/Color.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#define QUORVANE_UI_WIDGETS 1
-#endif
 
 namespace Engine {
 
@@ -36,7 +33,6 @@ const char* AnimatedPropertyName(AnimatedProperty property) {
 bool ReadAnimatedProperty(const GameObject& target, AnimatedProperty property, glm::vec4& value) {
     switch (property) {
     case AnimatedProperty::LocalScale: value = glm::vec4(target.GetTransform().LocalScale(), 0.0f); return true;
-#ifdef QUORVANE_UI_WIDGETS
     case AnimatedProperty::AnchoredPosition:
         if (auto* rect = target.GetComponent<RectTransform>()) {
             value = glm::vec4(rect->AnchoredPosition(), 0.0f, 0.0f);
@@ -55,9 +51,6 @@ bool ReadAnimatedProperty(const GameObject& target, AnimatedProperty property, g
             return true;
         }
         return false;
-#else
-    default: return false;
-#endif
     }
     return false;
 }
@@ -65,7 +58,6 @@ bool ReadAnimatedProperty(const GameObject& target, AnimatedProperty property, g
 bool WriteAnimatedProperty(GameObject& target, AnimatedProperty property, const glm::vec4& value) {
     switch (property) {
     case AnimatedProperty::LocalScale: target.GetTransform().SetLocalScale(glm::vec3(value)); return true;
-#ifdef QUORVANE_UI_WIDGETS
     case AnimatedProperty::AnchoredPosition:
         if (auto* rect = target.GetComponent<RectTransform>()) {
             rect->SetAnchoredPosition(glm::vec2(value));
@@ -84,9 +76,6 @@ bool WriteAnimatedProperty(GameObject& target, AnimatedProperty property, const 
             return true;
         }
         return false;
-#else
-    default: return false;
-#endif
     }
     return false;
 }

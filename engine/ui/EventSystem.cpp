@@ -9,9 +9,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenDensity.h"
@@ -387,6 +389,61 @@ void EventSystem::ApplyFocusLook(Button* previous) {
     Button* now = focused.Get();
     if (previous && previous != now) previous->SetFocused(false);
     if (now) now->SetFocused(focusVisible);
+    PlaceFocusRing();
+}
+
+namespace {
+
+/// A white rounded ring, nine-sliced around whatever it frames; painted once.
+std::shared_ptr<Texture> FocusRingTexture() {
+    static const std::shared_ptr<Texture> ring = [] {
+        constexpr int Size = 64;
+        constexpr float Radius = 22.0f, Thickness = 7.0f;
+        auto texture = std::make_shared<Texture>("FocusRing", Size, Size, Color::Clear());
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                // Distance to a rounded square's edge, then a band of the ring's thickness around it.
+                const glm::vec2 p(static_cast<float>(x) + 0.5f - Size * 0.5f, static_cast<float>(y) + 0.5f - Size * 0.5f);
+                const glm::vec2 q = glm::abs(p) - glm::vec2(Size * 0.5f - Radius - 2.0f);
+                const float edge = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - Radius;
+                const float cover = std::clamp(Thickness * 0.5f - std::abs(edge + Thickness * 0.5f) + 0.5f, 0.0f, 1.0f);
+                texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, cover));
+            }
+        return texture;
+    }();
+    return ring;
+}
+
+}  // namespace
+
+void EventSystem::PlaceFocusRing() {
+    Button* button = focused.Get();
+    GameObject* ring = focusRing.Get();
+    if (!button || !focusVisible) {
+        if (ring) ring->SetActive(false);
+        return;
+    }
+    if (!ring) {
+        ring = &GetScene().CreateObject("Focus ring", &button->GetTransform());
+        ring->SetLayer(button->GetGameObject().Layer());
+        ring->AddComponent<RectTransform>();
+        Image& image = ring->AddComponent<Image>();
+        image.SetSprite(FocusRingTexture());
+        image.SetType(Image::Type::Sliced);
+        image.SetBorder(glm::vec4(30.0f));
+        image.SetRaycastTarget(false);
+        focusRing = ring;
+    }
+    // The last of the button's children, so that it is drawn over its label and picture too.
+    Transform& at = button->GetTransform();
+    if (ring->GetTransform().Parent() != &at || at.Children().back() != &ring->GetTransform()) {
+        ring->GetTransform().SetParent(nullptr, false);
+        ring->GetTransform().SetParent(&at, false);
+    }
+    ring->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    ring->GetComponent<RectTransform>()->Stretch(glm::vec4(-14.0f));
+    ring->GetComponent<Image>()->SetColor(FocusRingColor);
+    ring->SetActive(true);
 }
 
 void EventSystem::PressButton(Button& button) {

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/Color.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace Engine {
@@ -37,13 +38,16 @@ class Scene;
 /// press the focused button (down on the key's press, up and click on its release). Esc, the
 /// Back key or the pad's east button ask the back handlers, latest first, until one takes it (the
 /// screen framework's closes the topmost popup). While a `SwipeDetector` with key swipes is enabled
-/// ← and → are its own. Touching the screen hides the focus again.
+/// ← and → are its own. The focused button is tinted `Highlighted` and framed by a bright ring
+/// (`FocusRingColor`); touching the screen hides the focus again.
 class EventSystem : public Component {
 public:
     /// How far a press may move, in inches of the screen, and still click.
     float DragThresholdInches = 0.1f;
     /// Keys and the pad move the focus and press buttons.
     bool NavigationEnabled = true;
+    /// The ring around the focused button.
+    Color FocusRingColor = Color::FromHex(0xffd23f);
 
     /// The enabled event system of the current scene, or null.
     static EventSystem* Current();
@@ -100,6 +104,7 @@ private:
     bool IsFocusable(const Button& button) const;
     void Back();
     void ApplyFocusLook(Button* previous);
+    void PlaceFocusRing();
 
     bool pressing = false;
     int pressPointerId = 0;
@@ -111,6 +116,8 @@ private:
 
     Ref<Button> focused;
     bool focusVisible = false;
+    /// The frame drawn around the focused button (a child of it while shown).
+    Ref<GameObject> focusRing;
     /// The key press of the focused button in progress: the key that went down.
     bool keyPressing = false;
     Ref<GameObject> keyPressTarget;

@@ -231,8 +231,13 @@ public:
     /// True when the car layer mask is exactly the bit of `layer` (taken modulo 32).
     bool IsLayerCar(std::int32_t layer) const;
 
+    /// A 64-bit FNV-1a hash of the asset as loaded (its JSON, compact, keys in the file's order):
+    /// replays name the tuning they were played with. 0 for a configuration built in code.
+    std::uint64_t SourceHash() const { return sourceHash; }
+
 private:
     friend class GameConfigLoader;
+    std::uint64_t sourceHash = 0;
 
     /// Fills allSkins and allTrails from the ordinary and special lists.
     void BuildDerivedLists();

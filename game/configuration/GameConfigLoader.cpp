@@ -42,6 +42,9 @@ GameConfigLoader::Parsed GameConfigLoader::Parse(std::string_view text, std::str
     const nlohmann::ordered_json document = AssetValue::Parse(text, fileName);
     Parsed parsed{fileName, GameConfig(), {}};
     GameConfig& c = parsed.Config;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char ch : document.dump()) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    c.sourceHash = hash;
     AssetObject root = AssetValue::Root(document, fileName).AsObject();
 
     // Each template field keeps its name and a way to store the template once it is found.

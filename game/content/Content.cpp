@@ -11,6 +11,8 @@
 #include "game/content/PopupTemplates.h"
 #include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
+#include "game/content/ScreenSprites.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
 #include "game/core/CarView.h"
@@ -50,6 +52,8 @@ void RegisterAll() {
     RegisterSoundTemplates();
     RegisterSprites();
     PopupTemplate::RegisterSprites();
+    RegisterScreenSprites();
+    RegisterScreenTemplates();
     RegisterPopupTemplates();
 }
 

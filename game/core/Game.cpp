@@ -23,6 +23,7 @@
 #include "game/core/Car.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/IMeta.h"
+#include "game/core/MatchObserver.h"
 #include "game/core/MissionController.h"
 #include "game/core/Player.h"
 #include "game/core/SoundManager.h"
@@ -81,6 +82,7 @@ Game::~Game() {
 // ---- Setting the scene up ----
 
 void Game::Setup(const Configuration::LevelInfo& levelInfo) {
+    if (observer) observer->OnSetup(*this, levelInfo);
     if (Car* old = playerCar.Get()) {
         UnsubscribePlayer();
         old->DeleteParticles();
@@ -136,6 +138,7 @@ void Game::Setup(const Configuration::LevelInfo& levelInfo) {
 }
 
 void Game::SetupBots(int botsCount, float botTargetSpawnFieldPercent) {
+    if (observer) observer->OnSetupBots(*this, botsCount, botTargetSpawnFieldPercent);
     botsCount = std::max(botsCount, 0);
     const auto& names = Configuration::BotNames::Values();
     const std::vector<int> namePicks = GetRandomElements(static_cast<int>(names.size()), botsCount);
@@ -237,17 +240,20 @@ const Configuration::TrailConfig* Game::SelectTrail() const {
 }
 
 void Game::GivePlayerGlovesBooster() {
+    if (observer) observer->OnGivePlayerGloves();
     if (Car* car = playerCar.Get()) car->AddGlovesBooster();
     PlayerGotGloves.Raise();
 }
 
 void Game::GivePlayerRocketBooster() {
+    if (observer) observer->OnGivePlayerRocket();
     if (Car* car = playerCar.Get())
         car->AddRocketBooster(std::make_unique<Bonuses::RocketLauncher>(config, *car, true, *CarsContainer()));
     PlayerGotRocket.Raise();
 }
 
 void Game::Start() {
+    if (observer) observer->OnStart();
     isPlaying = true;
     Car* car = playerCar.Get();
     if (car) {
@@ -266,6 +272,7 @@ void Game::Start() {
 // ---- Ticks ----
 
 void Game::Update() {
+    if (observer) observer->OnFrame(*this);
     UpdateResultsTable();
     if (isPlaying) {
         UpdateHexagons();
@@ -281,6 +288,7 @@ void Game::Update() {
 }
 
 void Game::FixedUpdate() {
+    if (observer) observer->OnFixedStep(*this);
     for (std::size_t i = 0; i < bots.size(); ++i)
         if (BotCar* bot = bots[i].Get()) bot->UpdateSteering();
 }
@@ -394,6 +402,7 @@ void Game::FinishGame(bool win) {
 }
 
 void Game::FinishGameForBots() {
+    if (observer) observer->OnLeave(*this);
     for (std::size_t i = bots.size(); i-- > 0;) {
         if (BotCar* bot = bots[i].Get()) DisposeCar(*bot, botSubscriptions[i].touched, botSubscriptions[i].fallOut);
         bots.erase(bots.begin() + static_cast<std::ptrdiff_t>(i));
@@ -436,6 +445,7 @@ void Game::SetPlayerSkin(const std::string& skinName) {
     }
     Car* car = playerCar.Get();
     if (!car) return;
+    if (observer) observer->OnSetPlayerSkin(skinName);
     car->Setup(config, false, &scene.Instantiate(*skin), nullptr);
     Model::Player& player = meta.Player();
     player.Skin = skinName;
@@ -453,6 +463,7 @@ void Game::SetPlayerTrail(const Configuration::TrailConfig& trailConfig) {
     }
     Car* car = playerCar.Get();
     if (!car) return;
+    if (observer) observer->OnSetPlayerTrail(TrailName(*found));
     car->Setup(config, false, nullptr, &*found);
     car->ShowTrail();
     Model::Player& player = meta.Player();
@@ -463,11 +474,13 @@ void Game::SetPlayerTrail(const Configuration::TrailConfig& trailConfig) {
 // ---- The player's input ----
 
 void Game::TurnPlayerCar(float direction) {
+    if (observer) observer->OnTurn(direction);
     if (Car* car = playerCar.Get()) car->Turn(direction);
     if (std::fabs(direction) > config.MinTurnOffsetForVibration()) HandleTurnVibration();
 }
 
 void Game::PlayerStopTurn() {
+    if (observer) observer->OnStopTurn();
     if (!isPlaying) return;
     if (Car* car = playerCar.Get()) car->StopTurn();
     turnVibrationTimer = LargestFloat;
@@ -475,6 +488,7 @@ void Game::PlayerStopTurn() {
 }
 
 void Game::TapOnScreen() {
+    if (observer) observer->OnTap();
     if (!isPlaying) return;
     if (Car* car = playerCar.Get()) car->Jump();
 }

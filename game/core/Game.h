@@ -30,6 +30,7 @@ class BotCar;
 class Car;
 class FollowCamera;
 class IMeta;
+class MatchObserver;
 
 /// The match controller: runs one match at a time and keeps the scene ready between matches.
 /// A plain object that the session creates once and keeps for the app's life, forwarding the
@@ -116,6 +117,11 @@ public:
     /// The scenery of the current level block.
     Engine::GameObject* Environment() const { return environment.Get(); }
 
+    /// Who hears what decides each match (the replay recorder or player); nullptr: nobody. It must
+    /// outlive the match controller or be set back to nullptr first.
+    void SetObserver(MatchObserver* value) { observer = value; }
+    MatchObserver* Observer() const { return observer; }
+
     /// `elementsCount` distinct values of 0 .. totalCount - 1 in the order drawn (fewer when
     /// there are not enough), each draw uniform over the values left.
     static std::vector<int> GetRandomElements(int totalCount, int elementsCount);
@@ -178,6 +184,7 @@ private:
     float vibrationDuration;
     bool playerInAir = false;
     Engine::Ref<Engine::GameObject> environment;
+    MatchObserver* observer = nullptr;
 };
 
 }  // namespace Quorvane::Core

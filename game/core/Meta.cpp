@@ -87,6 +87,7 @@ void Meta::Start() {
 
     game = std::make_unique<Core::Game>(*this, *config, *followCamera);
     game->Setup(CurrentLevelBlock());
+    MatchControllerReady.Raise(*game);
     followCamera->Setup(*config);
     if (Engine::Transform* car = game->PlayerTransform()) storeCamera->Setup(*car, *config);
     sound = std::make_unique<SoundSettings>(*player);

@@ -127,6 +127,9 @@ public:
     Engine::Event<> MatchStarted;
     Engine::Event<int, int> MatchFinished;
     Engine::Event<> FinalScreenShown;
+    /// Raised once, at start, right after the match controller has set its first idle scene up
+    /// (the replay recorder hooks in here).
+    Engine::Event<Core::Game&> MatchControllerReady;
 
     void Awake() override;
     void OnEnable() override;

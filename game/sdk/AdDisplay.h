@@ -59,6 +59,9 @@ public:
     /// Takes the ad on screen. Called on the main thread; the display reports every step through
     /// `ad`, from now or from later frames.
     virtual void Present(std::shared_ptr<AdPlayback> ad) = 0;
+    /// The banner of this ad unit is to be visible (called on every show request; a banner is never
+    /// hidden again). Headless there is nothing to draw.
+    virtual void ShowBanner(const std::string& adUnitIdentifier) { (void)adUnitIdentifier; }
 };
 
 /// Plays each ad out on its own: it shows on the next frame, runs its duration in real time (an

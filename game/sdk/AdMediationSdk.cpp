@@ -328,6 +328,7 @@ void AdMediationSdk::ShowBanner(const std::string& adUnitId) {
         return;
     }
     it->second.bannerVisible = true;
+    display->ShowBanner(adUnitId);
 }
 
 bool AdMediationSdk::IsBannerVisible(const std::string& adUnitId) const {

@@ -4,7 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/InterimScreens.h"
+#include <sstream>
+
+#include "app/GameScriptHost.h"
+#include "app/InputScript.h"
+#include "app/ScriptPlayer.h"
+#include "game/ui/ButtonLocator.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
 #include "game/core/Meta.h"
@@ -81,10 +86,18 @@ Core::Meta& MainSceneFixture::Session() {
     return *session;
 }
 
-InterimFlow& MainSceneFixture::Flow() {
-    InterimFlow* flow = FindFlow(app->GetScene());
-    if (!flow) throw std::runtime_error("no screens in the scene");
-    return *flow;
+bool MainSceneFixture::Shown(const std::string& name) const { return UI::ButtonLocator::IsShown(app->GetScene(), name); }
+
+bool MainSceneFixture::TapButton(const std::string& name, int maxFrames) {
+    return PlayScript("tap " + name + " timeout " + std::to_string(maxFrames / 60.0f)).empty();
+}
+
+std::string MainSceneFixture::PlayScript(const std::string& text) {
+    std::istringstream in(text);
+    GameScriptHost host(*app, nullptr);
+    ScriptPlayer player(InputScript::Parse(in, "test script"), host);
+    App::PlayScript(*app, player, 0);
+    return player.Failure().value_or("");
 }
 
 }  // namespace Quorvane::App::Testing

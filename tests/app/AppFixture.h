@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,13 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
     /// The session of the main scene (after "Loading" gave way to it) and its screens.
     Core::Meta& Session();
-    InterimFlow& Flow();
+    /// Whether the screen or popup of this name is shown.
+    bool Shown(const std::string& name) const;
+    /// Taps the named button as a finger would, once it can be pressed (within `maxFrames`);
+    /// whether it was tapped.
+    bool TapButton(const std::string& name, int maxFrames = 600);
+    /// Plays a script (the `--script` format) on the running game; empty, or why it failed.
+    std::string PlayScript(const std::string& text);
     /// The process-wide services and their stand-ins as at launch, with no connectivity gate.
     static void ResetServices();
 

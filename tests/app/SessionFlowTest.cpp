@@ -1,11 +1,10 @@
 // The executable's scenes, headless on the virtual clock: "Loading" gives way to the main scene,
-// whose session goes menu -> tutorial -> match -> result -> menu at the player's taps (or on
-// its own with the autopilot), pays the prize and keeps the profile.
+// whose session goes menu -> tutorial -> match -> final screen -> menu at the player's taps on
+// the real buttons (or the autopilot's), pays the prize and keeps the profile.
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/InterimScreens.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/configuration/LevelInfo.h"
@@ -13,30 +12,29 @@
 #include "game/core/Meta.h"
 #include "game/core/Player.h"
 #include "game/sdk/AnalyticsSdk.h"
+#include "game/ui/FinalScreen.h"
+#include "game/ui/common/ScreenController.h"
 
 namespace Quorvane::App::Testing {
 namespace {
 
-using Phase = InterimFlow::Phase;
-
 class SessionFlowTest : public MainSceneFixture {
 protected:
-    void Tap() {
-        Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 480.0f});
-        app->RunFrame();
-        Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 480.0f});
-        app->RunFrame();
-    }
-    /// The menu and, on a first launch, the tutorial, each passed with a tap.
+    /// Play on the menu and, on a first launch, the tutorial's two steps, each tapped.
     void StartFirstMatch() {
-        ASSERT_TRUE(RunUntil([&] { return Flow().CurrentPhase() == Phase::Menu; }, 120));
+        ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 120));
         const bool firstLaunch = Session().Profile().MatchesCount == 0;
         app->RunFrames(40);
-        Tap();
+        ASSERT_TRUE(TapButton("playButton"));
         if (!firstLaunch) return;
-        ASSERT_EQ(Flow().CurrentPhase(), Phase::Tutorial);
-        app->RunFrames(40);
-        Tap();
+        ASSERT_TRUE(Shown("TutorialScreen"));
+        ASSERT_TRUE(TapButton("nextStepButton"));
+        ASSERT_TRUE(TapButton("closeAreaButton"));
+    }
+    int ShownPlace() {
+        auto* final = UI::Common::ScreenController::Instance()->CurrentScreen();
+        auto* screen = dynamic_cast<UI::FinalScreen*>(final);
+        return screen ? screen->PlayerPlace() : 0;
     }
 };
 
@@ -55,14 +53,14 @@ TEST_F(SessionFlowTest, TheAutopilotPlaysWholeSessionsAndTheProfileKeepsThem) {
     session.FinalScreenShown.Subscribe([&] {
         if (finish.level != 0) return;
         const Model::Player& p = session.Profile();
-        finish = {p.CurrentLevel, p.SoftMoney(), p.WinCount, p.LooseCount, Flow().Place()};
+        finish = {p.CurrentLevel, p.SoftMoney(), p.WinCount, p.LooseCount, ShownPlace()};
     });
 
     // At most ten minutes of game time: match 1 is played out, its result stands, the menu
     // comes back and match 2 starts.
     int frames = 0;
     ASSERT_TRUE(RunUntil([&] { return ++frames, session.SessionMatchesCount() >= 2; }, 36000))
-        << "after " << frames << " frames, phase " << static_cast<int>(Flow().CurrentPhase());
+        << "after " << frames << " frames, place " << static_cast<int>(session.GamePlace());
     EXPECT_EQ(session.GamePlace(), Model::GamePlace::Game);
 
     ASSERT_GE(finish.place, 1);
@@ -98,15 +96,15 @@ TEST_F(SessionFlowTest, TheMenuAndTheResultWaitForTheirTaps) {
     app->RunFrames(600);
     EXPECT_EQ(session.GamePlace(), Model::GamePlace::Menu) << "the menu started a match on its own";
     StartFirstMatch();
-    ASSERT_TRUE(RunUntil([&] { return Flow().CurrentPhase() == Phase::Final; }, 6000));
+    ASSERT_TRUE(RunUntil([&] { return Shown("FinalScreen"); }, 6000));
     EXPECT_EQ(session.Profile().CurrentLevel, 2);
 
-    app->RunFrames(120);
-    EXPECT_EQ(Flow().CurrentPhase(), Phase::Final) << "the result left without a tap";
-    Tap();
-    EXPECT_EQ(Flow().CurrentPhase(), Phase::Menu);
+    app->RunFrames(600);
+    EXPECT_TRUE(Shown("FinalScreen")) << "the final screen left without a tap";
+    ASSERT_TRUE(TapButton("skipAdButton"));
+    EXPECT_TRUE(Shown("MenuScreen"));
     app->RunFrames(40);
-    Tap();
+    ASSERT_TRUE(TapButton("playButton"));
     EXPECT_EQ(session.SessionMatchesCount(), 2) << "the second match has no tutorial";
 }
 

@@ -1,6 +1,6 @@
 // quorvane-preview: puts the game's own templates (a skin, every skin, every trail, a scenery
 // under the field, an effect) in front of a camera and writes what the GL renderer draws to a
-// PNG; or lays every sprite out on one sheet. For looking at the art up close while making it.
+// PNG (also the ad stand-in's house ads over the field); or lays every sprite out on one sheet. For looking at the art up close while making it.
 
 #include <cmath>
 #include <algorithm>
@@ -35,6 +35,9 @@
 #include "game/core/CarView.h"
 #include "game/core/bonuses/Rocket.h"
 #include "game/core/bonuses/RocketLauncher.h"
+#include "game/sdk/AdDisplay.h"
+#include "game/sdk/HouseAdView.h"
+#include "game/sdk/HouseBanner.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ struct Options {
     bool sprites = false;
     bool closeUps = false;
     float yawDegrees = -5.0f;
+    std::string houseAd;
 };
 
 /// Camera at `eye` looking at `target`, a sun, a soft sky.
@@ -183,6 +187,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scenery", options.scenery, "the field over a scenery, from the match camera");
     cli.add_option("--effect", options.effect, "an effect, --frames after it started");
     cli.add_flag("--sprites", options.sprites, "every sprite on one sheet");
+    cli.add_option("--house-ad", options.houseAd, "the ad stand-in's display: rewarded, interstitial or banner")
+        ->check(CLI::IsMember({"rewarded", "interstitial", "banner"}));
     cli.add_flag("--close-ups", options.closeUps, "a close look at every skin, on one sheet (--width, --height per skin)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -253,6 +259,19 @@ int main(int argc, char** argv) {
                 (options.effect == "RocketHit" ? rocket.hitVFX : rocket.outsideExplosionVFX)->Play();
             } else {
                 Spawn(scene, options.effect, {0, 0.1f, 0});
+            }
+        } else if (!options.houseAd.empty()) {
+            // The ad stand-in's display over the field: a full-screen ad --frames into its countdown
+            // (60 a second), or the banner strip.
+            AddTiles(scene, {0, 0, 0}, 7, 9);
+            AddView(scene, {0.0f, 7.0f, -9.0f}, {0.0f, 0.0f, 0.0f}, 55.0f);
+            if (options.houseAd == "banner") {
+                Sdk::HouseBanner::ShowIn(scene);
+            } else {
+                const auto format = options.houseAd == "rewarded" ? Sdk::AdFormat::Rewarded : Sdk::AdFormat::Interstitial;
+                auto ad = std::make_shared<Sdk::AdPlayback>(format, "preview", format == Sdk::AdFormat::Rewarded ? 5.0f : 3.0f,
+                                                            [](Sdk::AdPlayback::Step, const std::string&) {});
+                Sdk::HouseAdView::Make(scene, std::move(ad), false);
             }
         }
     });

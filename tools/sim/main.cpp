@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     std::string configFile = std::string(QUORVANE_ASSET_DIR) + "/game_config.json";
     std::optional<std::string> dataDir;
     bool json = false;
+    std::optional<std::string> recordDir;
 
     CLI::App cli{"quorvane-sim: plays whole sessions of the real game headless, with an autopilot in the player's seat"};
     cli.set_version_flag("--version", std::string("quorvane-sim ") + QUORVANE_VERSION);
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--probe-servers", options.ProbeServers,
                  "Run the connectivity gate for real, against two probe servers on 127.0.0.1");
     cli.add_flag("--json", json, "Print one JSON object instead of the table");
+    cli.add_option("--record", recordDir,
+                   "Write a replay of every match into this folder (match-NNNN.qvreplay, by the profile's match "
+                   "number); `quorvane --replay FILE` plays one again");
 
     try {
         cli.parse(argc, argv);
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
         options.Bots = bots;
         options.FieldSize = field;
         options.ConfigFile = configFile;
+        if (recordDir) options.RecordDir = Engine::UserPaths::EnsureExists(*recordDir);
         if (dataDir) {
             try {
                 options.DataDir = Engine::UserPaths::EnsureExists(*dataDir);

@@ -12,6 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/AnimationEventReceiver.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "UiFixture.h"
 
 using namespace Engine;
 
@@ -210,3 +213,34 @@ TEST_F(AnimatorTest, AClipThatAnimatesAMissingChildWarnsAndAnimatesTheRest) {
 }
 
 }  // namespace
+
+namespace Engine {
+namespace {
+
+class AnimatorWidgetTest : public UiFixture {};
+
+TEST_F(AnimatorWidgetTest, ClipsKeyTheAnchoredPositionTheGroupsAlphaAndTheGraphicsColourOfChildren) {
+    Canvas& canvas = MakeCanvas({1080, 1920});
+    GameObject& popup = UiBuilder::Fill(canvas.GetGameObject(), "Popup").GetGameObject();
+    CanvasGroup& group = popup.AddComponent<CanvasGroup>();
+    Image& panel = UiBuilder::Panel(popup, "Panel", Color(0.2f, 0.4f, 0.6f, 1.0f));
+    auto clip = std::make_shared<AnimationClip>("Slide in");
+    clip->AddAnchoredPosition("Panel", Curve::Linear(0.0f, -300.0f, 1.0f, 0.0f), Curve::Constant(0.0f, 1.0f, 40.0f));
+    clip->AddCanvasGroupAlpha("", Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip->AddGraphicAlpha("Panel", Curve::Linear(0.0f, 0.5f, 1.0f, 1.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Slide in", clip);
+    Animator& animator = popup.AddComponent<Animator>();
+    animator.SetController(controller);
+    EXPECT_EQ(panel.GetRectTransform()->AnchoredPosition(), glm::vec2(-300.0f, 40.0f));
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.0f);
+    animator.Advance(0.5f);
+    EXPECT_NEAR(panel.GetRectTransform()->AnchoredPosition().x, -150.0f, 1e-3f);
+    EXPECT_NEAR(group.Alpha(), 0.5f, 1e-5f);
+    const Color colour = panel.GetColor();
+    EXPECT_NEAR(colour.a, 0.75f, 1e-5f);
+    EXPECT_FLOAT_EQ(colour.b, 0.6f) << "a clip of the alpha leaves the other channels alone";
+}
+
+}  // namespace
+}  // namespace Engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/SwipeDetector.h"
@@ -260,6 +261,9 @@ TEST_F(FocusTest, ReturnSpaceOrSouthPressTheFocusedButtonAndATouchHidesTheFocus)
     Key(KeyCode::Return);
     EXPECT_EQ(Focused(), "TopLeft") << "a press with no focus shown only shows it";
     EXPECT_TRUE(clicked.empty());
+    Transform* ring = topLeft->GetTransform().Find("Focus ring");
+    ASSERT_NE(ring, nullptr) << "the focus is framed";
+    EXPECT_TRUE(ring->GetGameObject().ActiveInHierarchy());
 
     Input::InjectKey(KeyCode::Return, true);
     app->RunFrame();
@@ -277,7 +281,9 @@ TEST_F(FocusTest, ReturnSpaceOrSouthPressTheFocusedButtonAndATouchHidesTheFocus)
     app->RunFrame();
     EXPECT_EQ(clicked, (std::vector<std::string>{"TopLeft", "TopRight", "TopRight"}));
 
+    EXPECT_EQ(ring->Parent(), &topRight->GetTransform()) << "the frame went along with the focus";
     Tap({300, 800});
+    EXPECT_FALSE(ring->GetGameObject().ActiveSelf());
     EXPECT_FALSE(events->FocusVisible());
     EXPECT_FALSE(topRight->IsFocused());
     EXPECT_EQ(clicked.back(), "BottomLeft");

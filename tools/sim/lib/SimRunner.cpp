@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include <fmt/format.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -17,10 +18,8 @@
 #include "game/ads/Advertisement.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
-#include "game/configuration/AssetValue.h"
 #include "game/configuration/DeploymentSettings.h"
 #include "game/configuration/GameConfig.h"
-#include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
 #include "game/content/MainScene.h"
 #include "game/core/Autopilot.h"
@@ -32,6 +31,8 @@
 #include "game/sdk/AnalyticsSdk.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SocialSdk.h"
+#include "game/replay/MatchRecorder.h"
+#include "game/replay/ReplayWorld.h"
 #include "tools/sim/lib/NaivePlayer.h"
 #include "tools/sim/lib/SessionRecorder.h"
 
@@ -39,18 +40,15 @@ namespace Quorvane::Tools {
 
 namespace {
 
-/// The asset with the command line's overrides, read and checked by the game's own loader.
-Configuration::GameConfig LoadConfig(const SimOptions& options) {
-    const std::string fileName = options.ConfigFile.filename().string();
-    nlohmann::ordered_json json =
-        Configuration::AssetValue::Parse(Configuration::AssetValue::ReadFile(options.ConfigFile), fileName);
+/// The command line's overrides of the asset, as a JSON object.
+std::string Overrides(const SimOptions& options) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     if (options.Bots) {
         json["botsCount"] = *options.Bots;
         json["botsCountAfterIncrease"] = *options.Bots;
     }
     if (options.FieldSize) json["fieldSize"] = *options.FieldSize;
-    auto parsed = Configuration::GameConfigLoader::Parse(json.dump(), fileName);
-    return Configuration::GameConfigLoader::Resolve(std::move(parsed), Content::CheckSkin);
+    return json.dump();
 }
 
 /// The process-wide services as at launch: every run of the simulator is a fresh launch.
@@ -162,7 +160,10 @@ public:
 
 SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::Scene&)>& onSceneReady) {
     Content::RegisterAll();
-    config = std::make_unique<Configuration::GameConfig>(LoadConfig(options));
+    // The asset with the command line's overrides, read and checked by the game's own loader, the
+    // way a replay of the simulator's matches reads it again.
+    const std::string overrides = Overrides(options);
+    config = std::make_unique<Configuration::GameConfig>(Replay::LoadConfig(options.ConfigFile, overrides));
     StartServicesAfresh(options);
     if (options.ProbeServers) {
         probes = std::make_unique<ProbeServers>();
@@ -185,6 +186,17 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     };
     Content::BuildMainScene(scene, settings);
     meta = Content::FindMeta(scene);
+    if (options.RecordDir) {
+        const std::filesystem::path folder = *options.RecordDir;
+        replayReady = meta->MatchControllerReady.SubscribeScoped([this, folder, overrides](Core::Game& game) {
+            replays = std::make_unique<Replay::MatchRecorder>(*config, meta->Profile(), overrides);
+            replays->Attach(game);
+            replays->Recorded.Subscribe([folder](const Replay::ReplayFile& replay) {
+                replay.Save(folder / fmt::format("match-{:04}{}", replay.Last().MatchesCount + 1,
+                                                 Replay::ReplayFile::Extension));
+            });
+        });
+    }
     // Right after the session's object, so that it stamps the end of the session's step.
     auto& after = scene.CreateObject("Bot driver clock, after").AddComponent<BotDriverClock>();
     after.after = true;
@@ -208,6 +220,7 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
 }
 
 SimWorld::~SimWorld() {
+    replays.reset();
     // The scene (and the match controller's cars in it) goes before the store, and the probes'
     // requests before their servers.
     app.reset();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "tools/sim/lib/MatchReport.h"
 #include "tools/sim/lib/SimScreens.h"
 
@@ -27,6 +28,9 @@ namespace Quorvane::Core {
 class Autopilot;
 class Meta;
 }  // namespace Quorvane::Core
+namespace Quorvane::Replay {
+class MatchRecorder;
+}
 
 namespace Quorvane::Tools {
 
@@ -52,6 +56,8 @@ struct SimOptions {
     /// The connectivity gate runs for real against two probe servers on 127.0.0.1 (otherwise there
     /// is no gate, as in a deployment without probes).
     bool ProbeServers = false;
+    /// Write a replay of every match into this folder (which must exist).
+    std::optional<std::filesystem::path> RecordDir;
 };
 
 struct SimResult {
@@ -116,6 +122,8 @@ private:
     Core::Autopilot* autopilot = nullptr;
     NaivePlayer* naive = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
+    std::unique_ptr<Replay::MatchRecorder> replays;
+    Engine::Subscription replayReady;
 };
 
 /// Plays `options.Matches` matches in a new `SimWorld` and measures them. `onMatch` (may be empty)

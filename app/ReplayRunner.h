@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace Quorvane::App {
+
+/// How to play a replay file.
+struct ReplayRunOptions {
+    std::filesystem::path File;
+    /// The folder of the tuning asset the replay's tuning is read from.
+    std::filesystem::path AssetFolder;
+    /// Headless, as fast as it runs, checking every state hash (`--verify`, or `--headless`).
+    bool Verify = false;
+    /// The window (when not verifying).
+    Engine::WindowOptions Window;
+    /// Instead of watching: play `Frames` frames of the replay's match as fast as they go, write
+    /// the last one to this PNG and close.
+    std::optional<std::filesystem::path> Screenshot;
+    int Frames = 0;
+};
+
+/// `quorvane --replay FILE`: reads the replay (a file that is not one, of another format version
+/// or damaged is refused with its reason and exit code 1), loads the tuning it was recorded with
+/// (another tuning is refused the same way), and plays it. Verifying prints one line and returns
+/// 0 when every state hash equals the recording's, 3 at the first physics step that differs (the
+/// line names it). In the window the match plays at the recorded pace with a "REPLAY" badge and
+/// the window closes two seconds after its end (Esc earlier); a difference is logged.
+int RunReplay(const ReplayRunOptions& options);
+
+}  // namespace Quorvane::App

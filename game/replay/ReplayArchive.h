@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/replay/ReplayFile.h"
+
+namespace Quorvane::Configuration {
+class GameConfig;
+}
+namespace Quorvane::Core {
+class Meta;
+}
+
+namespace Quorvane::Replay {
+
+class MatchRecorder;
+
+/// Keeps a replay of every match the player plays: each complete recording goes into `folder` as
+/// match-NNNNN.qvreplay (the profile's match number) and as last.qvreplay, and only the newest
+/// `Kept` numbered ones stay. A file that cannot be written is logged; the game goes on. The
+/// final screen's "watch again" plays `LastReplay()`. Main thread only.
+class ReplayArchive final : public Engine::Component {
+public:
+    static constexpr int Kept = 20;
+    static constexpr const char* LastFileName = "last.qvreplay";
+
+    ReplayArchive();
+    ~ReplayArchive() override;
+
+    /// Records from the moment `meta` has set its match controller up (`MatchControllerReady`),
+    /// with the tuning `config` (loaded with `configOverrides` put over the asset) and the clock
+    /// readings `prelude` of the frames up to then. `meta`, `config` and `prelude` must outlive the
+    /// component. Creates `folder` when needed.
+    void Setup(Core::Meta& meta, const Configuration::GameConfig& config, std::string configOverrides,
+               const std::vector<ReplayFrame>* prelude, std::filesystem::path folder);
+
+    /// The folder the game keeps its replays in: `replays/` in the user's data folder.
+    static std::filesystem::path DefaultFolder();
+    /// The last match's replay, once one was written.
+    const std::optional<std::filesystem::path>& LastReplay() const { return lastReplay; }
+    /// Raised with the file of each replay written.
+    Engine::Event<const std::filesystem::path&> ReplayWritten;
+
+    void OnDestroy() override;
+
+private:
+    void Keep(const ReplayFile& replay);
+    void Prune() const;
+
+    std::unique_ptr<MatchRecorder> recorder;
+    std::filesystem::path folder;
+    std::optional<std::filesystem::path> lastReplay;
+    Engine::Subscription readySubscription;
+};
+
+}  // namespace Quorvane::Replay

@@ -1,0 +1,368 @@
+#include "game/replay/ReplayFile.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace Quorvane::Replay {
+
+namespace {
+
+constexpr std::size_t MagicSize = 8;
+/// More of anything than a match can hold: a damaged count must not ask for gigabytes.
+constexpr std::uint64_t MostEntries = 50'000'000;
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+class Writer {
+public:
+    void U8(std::uint8_t v) { out.push_back(static_cast<char>(v)); }
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void U64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+    void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
+    void Var(std::uint64_t v) {
+        while (v >= 0x80) {
+            U8(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        U8(static_cast<std::uint8_t>(v));
+    }
+    void Str(const std::string& s) {
+        Var(s.size());
+        out += s;
+    }
+    std::string out;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : in(bytes) {}
+    std::uint8_t U8() {
+        if (at >= in.size()) throw ReplayError("the replay ends early");
+        return static_cast<std::uint8_t>(in[at++]);
+    }
+    std::uint32_t U32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(U8()) << (8 * i);
+        return v;
+    }
+    std::uint64_t U64() {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(U8()) << (8 * i);
+        return v;
+    }
+    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    float F32() { return std::bit_cast<float>(U32()); }
+    double F64() { return std::bit_cast<double>(U64()); }
+    std::uint64_t Var() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t b = U8();
+            v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        throw ReplayError("the replay is damaged (a number runs on)");
+    }
+    std::uint64_t Count() {
+        const std::uint64_t n = Var();
+        if (n > MostEntries || n > in.size() - at + 1) throw ReplayError("the replay is damaged (a count is too large)");
+        return n;
+    }
+    std::uint32_t Key(std::uint32_t previous) {
+        const std::uint64_t v = previous + Var();
+        if (v > 0xffffffffull) throw ReplayError("the replay is damaged (a step beyond the last)");
+        return static_cast<std::uint32_t>(v);
+    }
+    std::string Str() {
+        const std::uint64_t n = Count();
+        std::string s(in.substr(at, static_cast<std::size_t>(n)));
+        at += static_cast<std::size_t>(n);
+        return s;
+    }
+    bool AtEnd() const { return at == in.size(); }
+
+private:
+    std::string_view in;
+    std::size_t at = 0;
+};
+
+// Frame runs: a regular run (each frame one `FrameStep` after the one before, as a steady clock
+// gives them), or one frame whose reading is written out; a paused frame is always written out.
+enum FrameCode : std::uint8_t { RegularRun = 0, Explicit = 1, ExplicitPaused = 2 };
+// Inputs: a turn to a new value, a turn to the same value as the last turn, stop, tap; the high
+// bit marks a call made before the player's car ran.
+enum InputCode : std::uint8_t { TurnTo = 0, TurnSame = 1, Stop = 2, TapCode = 3, EarlyBit = 0x80 };
+
+void WriteInputs(Writer& w, const std::vector<ReplayInput>& inputs) {
+    w.Var(inputs.size());
+    std::uint32_t previous = 0;
+    float lastTurn = 0.0f;
+    bool haveTurn = false;
+    for (const ReplayInput& input : inputs) {
+        w.Var(input.Key - previous);
+        previous = input.Key;
+        const std::uint8_t early = input.Early ? EarlyBit : 0;
+        switch (input.Kind) {
+        case InputKind::Turn:
+            if (haveTurn && std::bit_cast<std::uint32_t>(input.Value) == std::bit_cast<std::uint32_t>(lastTurn)) {
+                w.U8(TurnSame | early);
+            } else {
+                w.U8(TurnTo | early);
+                w.F32(input.Value);
+            }
+            lastTurn = input.Value;
+            haveTurn = true;
+            break;
+        case InputKind::StopTurn: w.U8(Stop | early); break;
+        case InputKind::Tap: w.U8(TapCode | early); break;
+        }
+    }
+}
+
+std::vector<ReplayInput> ReadInputs(Reader& r) {
+    std::vector<ReplayInput> inputs(static_cast<std::size_t>(r.Count()));
+    std::uint32_t previous = 0;
+    float lastTurn = 0.0f;
+    bool haveTurn = false;
+    for (ReplayInput& input : inputs) {
+        input.Key = previous = r.Key(previous);
+        const std::uint8_t code = r.U8();
+        input.Early = (code & EarlyBit) != 0;
+        switch (code & ~EarlyBit) {
+        case TurnTo:
+            input.Kind = InputKind::Turn;
+            input.Value = lastTurn = r.F32();
+            haveTurn = true;
+            break;
+        case TurnSame:
+            if (!haveTurn) throw ReplayError("the replay is damaged (a turn repeats no earlier turn)");
+            input.Kind = InputKind::Turn;
+            input.Value = lastTurn;
+            break;
+        case Stop: input.Kind = InputKind::StopTurn; break;
+        case TapCode: input.Kind = InputKind::Tap; break;
+        default: throw ReplayError("the replay is damaged (an unknown input)");
+        }
+    }
+    return inputs;
+}
+
+void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
+    for (const std::uint64_t word : m.Seed) w.U64(word);
+    w.I32(m.LevelBlock);
+    w.I32(m.CurrentLevel);
+    w.I32(m.MatchesCount);
+    w.Str(m.Skin);
+    w.Str(m.Trail);
+    w.I32(m.Bots);
+    w.F32(m.TargetSpawnFieldPercent);
+    w.I32(m.Place);
+    w.U8(m.SetupBeforeUpdate ? 1 : 0);
+
+    // Frames: runs of regular frames, single frames otherwise.
+    w.Var(m.Frames.size());
+    Writer frames;
+    double previous = 0.0;
+    bool first = true;
+    std::uint64_t regular = 0;
+    auto flush = [&] {
+        if (regular == 0) return;
+        frames.U8(RegularRun);
+        frames.Var(regular);
+        regular = 0;
+    };
+    for (const ReplayFrame& frame : m.Frames) {
+        if (!first && !frame.Paused && frame.Now == previous + frameStep) {
+            ++regular;
+        } else {
+            flush();
+            frames.U8(frame.Paused ? ExplicitPaused : Explicit);
+            frames.F64(frame.Now);
+        }
+        previous = frame.Now;
+        first = false;
+    }
+    flush();
+    w.Str(frames.out);
+
+    w.Var(m.Actions.size());
+    std::uint32_t previousFrame = 0;
+    for (const ReplayAction& action : m.Actions) {
+        w.Var(action.Frame - previousFrame);
+        previousFrame = action.Frame;
+        w.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(action.Kind) | (action.BeforeUpdate ? 0x80 : 0)));
+        if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) w.Str(action.Name);
+    }
+    WriteInputs(w, m.StepInputs);
+    WriteInputs(w, m.FrameInputs);
+    w.Var(m.Checks.size());
+    std::uint32_t previousStep = 0;
+    for (const ReplayCheck& check : m.Checks) {
+        w.Var(check.Step - previousStep);
+        previousStep = check.Step;
+        w.U64(check.Hash);
+    }
+}
+
+ReplayMatch ReadMatch(Reader& r, double frameStep) {
+    ReplayMatch m;
+    for (std::uint64_t& word : m.Seed) word = r.U64();
+    m.LevelBlock = r.I32();
+    m.CurrentLevel = r.I32();
+    m.MatchesCount = r.I32();
+    m.Skin = r.Str();
+    m.Trail = r.Str();
+    m.Bots = r.I32();
+    m.TargetSpawnFieldPercent = r.F32();
+    m.Place = r.I32();
+    m.SetupBeforeUpdate = r.U8() != 0;
+    if (m.Bots > 0 && m.Seed == std::array<std::uint64_t, 4>{}) throw ReplayError("the replay is damaged (a match without a seed)");
+
+    const std::uint64_t frameCount = r.Var();
+    if (frameCount > MostEntries) throw ReplayError("the replay is damaged (a count is too large)");
+    const std::string frames = r.Str();
+    Reader fr(frames);
+    double previous = 0.0;
+    while (!fr.AtEnd()) {
+        const std::uint8_t code = fr.U8();
+        if (code == RegularRun) {
+            const std::uint64_t n = fr.Var();
+            if (m.Frames.empty() || m.Frames.size() + n > frameCount)
+                throw ReplayError("the replay is damaged (its frames do not add up)");
+            for (std::uint64_t i = 0; i < n; ++i) m.Frames.push_back({previous += frameStep, false});
+        } else if (code == Explicit || code == ExplicitPaused) {
+            if (m.Frames.size() >= frameCount) throw ReplayError("the replay is damaged (its frames do not add up)");
+            previous = fr.F64();
+            m.Frames.push_back({previous, code == ExplicitPaused});
+        } else {
+            throw ReplayError("the replay is damaged (an unknown frame record)");
+        }
+    }
+    if (m.Frames.size() != frameCount) throw ReplayError("the replay is damaged (its frames do not add up)");
+
+    m.Actions.resize(static_cast<std::size_t>(r.Count()));
+    std::uint32_t previousFrame = 0;
+    for (ReplayAction& action : m.Actions) {
+        action.Frame = previousFrame = r.Key(previousFrame);
+        const std::uint8_t code = r.U8();
+        action.BeforeUpdate = (code & 0x80) != 0;
+        const std::uint8_t kind = code & 0x7f;
+        if (kind > static_cast<std::uint8_t>(ActionKind::SetTrail)) throw ReplayError("the replay is damaged (an unknown action)");
+        action.Kind = static_cast<ActionKind>(kind);
+        if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) action.Name = r.Str();
+    }
+    m.StepInputs = ReadInputs(r);
+    m.FrameInputs = ReadInputs(r);
+    m.Checks.resize(static_cast<std::size_t>(r.Count()));
+    std::uint32_t previousStep = 0;
+    for (ReplayCheck& check : m.Checks) {
+        check.Step = previousStep = r.Key(previousStep);
+        check.Hash = r.U64();
+    }
+    return m;
+}
+
+}  // namespace
+
+std::string ReplayFile::Encode() const {
+    Writer w;
+    w.U64(ConfigHash);
+    w.Str(ConfigOverrides);
+    w.F64(FrameStep);
+    w.Var(Prelude.size());
+    for (const ReplayFrame& frame : Prelude) {
+        w.F64(frame.Now);
+        w.U8(frame.Paused ? 1 : 0);
+    }
+    w.Var(Matches.size());
+    for (const ReplayMatch& match : Matches) WriteMatch(w, match, FrameStep);
+
+    Writer file;
+    file.out.append(Magic, MagicSize);
+    file.U32(Version);
+    file.U32(static_cast<std::uint32_t>(w.out.size()));
+    file.out += w.out;
+    file.U64(Checksum(w.out));
+    return file.out;
+}
+
+ReplayFile ReplayFile::Decode(const std::string& bytes) {
+    if (bytes.size() < MagicSize || std::memcmp(bytes.data(), Magic, MagicSize) != 0)
+        throw ReplayError("not a Quorvane replay");
+    Reader head(std::string_view(bytes).substr(MagicSize));
+    const std::uint32_t version = head.U32();
+    if (version != Version)
+        throw ReplayError(fmt::format("replay format version {} (this game reads version {})", version, Version));
+    const std::uint32_t length = head.U32();
+    const std::size_t payloadAt = MagicSize + 8;
+    if (bytes.size() < payloadAt + length + 8) throw ReplayError("the replay ends early");
+    if (bytes.size() > payloadAt + length + 8) throw ReplayError("the replay is damaged (bytes after its end)");
+    const std::string_view payload = std::string_view(bytes).substr(payloadAt, length);
+    Reader tail(std::string_view(bytes).substr(payloadAt + length));
+    if (tail.U64() != Checksum(payload)) throw ReplayError("the replay is damaged (its checksum does not match)");
+
+    Reader r(payload);
+    ReplayFile f;
+    f.ConfigHash = r.U64();
+    f.ConfigOverrides = r.Str();
+    f.FrameStep = r.F64();
+    if (!(f.FrameStep > 0.0 && f.FrameStep < 1.0)) throw ReplayError("the replay is damaged (its frame length)");
+    f.Prelude.resize(static_cast<std::size_t>(r.Count()));
+    for (ReplayFrame& frame : f.Prelude) {
+        frame.Now = r.F64();
+        frame.Paused = r.U8() != 0;
+    }
+    if (f.Prelude.empty()) throw ReplayError("the replay is damaged (it has no first frame)");
+    f.Matches.resize(static_cast<std::size_t>(r.Count()));
+    for (ReplayMatch& match : f.Matches) match = ReadMatch(r, f.FrameStep);
+    if (f.Matches.empty()) throw ReplayError("the replay holds no match");
+    if (!r.AtEnd()) throw ReplayError("the replay is damaged (its payload runs on)");
+    return f;
+}
+
+void ReplayFile::Save(const std::filesystem::path& file) const {
+    const std::string bytes = Encode();
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+    }
+}
+
+ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ReplayError(fmt::format("{}: cannot be read", file.string()));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        return Decode(bytes.str());
+    } catch (const ReplayError& e) {
+        throw ReplayError(fmt::format("{}: {}", file.string(), e.what()));
+    }
+}
+
+}  // namespace Quorvane::Replay

@@ -1,0 +1,58 @@
+#include "game/ui/ControllerSessionScreens.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/FinalScreen.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/TutorialScreen.h"
+#include "game/ui/common/ScreenController.h"
+
+namespace Quorvane::UI {
+
+namespace {
+Common::ScreenController& Controller() {
+    Common::ScreenController* controller = Common::ScreenController::Instance();
+    if (!controller) throw std::logic_error("the main scene has no screen controller");
+    return *controller;
+}
+}  // namespace
+
+void ControllerSessionScreens::ShowMenu(Core::IMeta& meta, const Configuration::GameConfig& config,
+                                        Core::MoveAroundCamera& storeCamera,
+                                        const Configuration::LevelInfo& currentBlockInfo,
+                                        const Configuration::LevelInfo& nextBlockInfo) {
+    Controller().ShowScreen<MenuScreen>()->Setup(meta, config, storeCamera, currentBlockInfo, nextBlockInfo);
+}
+
+void ControllerSessionScreens::ShowGame(Core::IMeta& meta, const Configuration::GameConfig& config, Core::IGame& game) {
+    Controller().ShowScreen<GameScreen>()->Setup(meta, config, game);
+}
+
+void ControllerSessionScreens::ShowTutorial(const Configuration::GameConfig& config, Core::IMeta& meta) {
+    Controller().ShowScreen<TutorialScreen>()->Setup(config, meta);
+}
+
+void ControllerSessionScreens::ShowFinal(Core::IMeta& meta, Core::IGame& game, const Configuration::GameConfig& config,
+                                         int place, const std::vector<UI::RacerInfo>& racers) {
+    Controller().ShowScreen<FinalScreen>()->Setup(meta, game, config, place, racers);
+}
+
+bool ControllerSessionScreens::ShowGlovesRewardPopup(Core::IMeta&, Model::GamePlace, std::function<void()>) {
+    Engine::Log::Info("The gloves offer is not in this build yet");
+    return false;
+}
+
+bool ControllerSessionScreens::ShowRocketRewardPopup(Core::IMeta&, Model::GamePlace, std::function<void()>) {
+    Engine::Log::Info("The rocket offer is not in this build yet");
+    return false;
+}
+
+bool ControllerSessionScreens::ShowGDPRPopup(const Configuration::GameConfig&, Core::IMeta&) {
+    Engine::Log::Info("The consent popup is not in this build yet");
+    return false;
+}
+
+}  // namespace Quorvane::UI

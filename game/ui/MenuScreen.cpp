@@ -1,0 +1,174 @@
+#include "game/ui/MenuScreen.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/configuration/GameConfig.h"
+#include "game/configuration/LevelInfo.h"
+#include "game/core/Game.h"
+#include "game/core/IMeta.h"
+#include "game/core/Pinger.h"
+#include "game/core/Player.h"
+#include "game/core/SoundManager.h"
+#include "game/ui/TotalCoins.h"
+
+namespace Quorvane::UI {
+
+namespace {
+
+void PlayClick() {
+    if (Core::SoundManager* sound = Core::SoundManager::Instance()) sound->PlayClick();
+}
+
+void SetActive(Engine::GameObject* object, bool value) {
+    if (object && object->ActiveSelf() != value) object->SetActive(value);
+}
+
+template <typename T>
+Engine::GameObject* ObjectOf(const Engine::Ref<T>& ref) {
+    T* component = ref.Get();
+    return component ? &component->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+void MenuScreen::Awake() {
+    BaseScreen::Awake();
+    AddOnEnableSubscription(playButton->OnClick, [this] { PlayButtonOnClick(); });
+    AddOnEnableSubscription(storeButton->OnClick, [this] { OpenStore(); });
+    AddOnEnableSubscription(glovesButton->OnClick, [this] { GetBoosterButtonOnClick(); });
+    AddOnEnableSubscription(rocketButton->OnClick, [this] { GetRocketButtonOnClick(); });
+    AddOnEnableSubscription(settingButton->OnClick, [this] { SettingButtonOnClick(); });
+    AddOnEnableSubscription(dailyMissionsButton->OnClick, [this] { DailyMissionsButtonOnClick(); });
+}
+
+void MenuScreen::OnEnable() {
+    BaseScreen::OnEnable();
+    onStoreOpen = [this](bool value) { OnStoreOpen(value); };
+}
+
+void MenuScreen::OnDisable() {
+    BaseScreen::OnDisable();
+    Unsubscribe();
+    onStoreOpen = nullptr;
+}
+
+void MenuScreen::Unsubscribe() {
+    if (!meta) return;
+    if (softMoneyToken) meta->Player().OnSoftMoneyChanged.Unsubscribe(softMoneyToken);
+    if (glovesToken) meta->Game().PlayerGotGloves.Unsubscribe(glovesToken);
+    if (rocketToken) meta->Game().PlayerGotRocket.Unsubscribe(rocketToken);
+    softMoneyToken = glovesToken = rocketToken = 0;
+}
+
+void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig& gameConfig,
+                       Core::MoveAroundCamera& storeCamera, const Configuration::LevelInfo& currentBlockInfo,
+                       const Configuration::LevelInfo& nextBlockInfo) {
+    (void)storeCamera;  // the store overlay frames the car with it
+    // A second Setup on the same visit must not leave the first one's subscriptions behind.
+    Unsubscribe();
+    meta = &sessionMeta;
+    config = &gameConfig;
+    Model::Player& player = meta->Player();
+    if (TotalCoins* coins = totalCoins.Get()) {
+        coins->Setup(gameConfig);
+        coins->SetCoinsAmount(player.SoftMoney());
+    }
+    softMoneyToken = player.OnSoftMoneyChanged.Subscribe([this](std::int32_t value) { PlayerOnSoftMoneyChanged(value); });
+    if (player.IsNeedsToShowRateUs) Engine::Log::Info("The rating prompt is due, but it is not in this build yet");
+    UpdateGlovesButtonVisibility();
+    UpdateRocketButtonVisibility();
+    glovesToken = meta->Game().PlayerGotGloves.Subscribe([this] { UpdateGlovesButtonVisibility(); });
+    rocketToken = meta->Game().PlayerGotRocket.Subscribe([this] { UpdateRocketButtonVisibility(); });
+    SetupLevelsView(currentBlockInfo.LevelIcon, nextBlockInfo.LevelIcon);
+}
+
+void MenuScreen::SetupLevelsView(const std::string& currentBlockSprite, const std::string& nextBlockSprite) {
+    if (!meta || !config) return;
+    if (Engine::Image* image = currentLevelImage.Get()) image->SetSprite(currentBlockSprite);
+    if (Engine::Image* image = nextLevelImage.Get()) image->SetSprite(nextBlockSprite);
+    if (Engine::Text* label = levelLabel.Get()) label->SetText(config->LevelLabelText());
+    const int n = config->MaxLevelsInStage();
+    const int level = meta->Player().CurrentLevel;
+    if (Engine::Text* number = currentLevelText.Get()) number->SetText(std::to_string((level - 1) / n + 1));
+    const int k = (level - 1) % n;
+    for (int i = 0; i < static_cast<int>(levelsImages.size()); ++i)
+        if (Engine::Image* dot = levelsImages[static_cast<std::size_t>(i)].Get())
+            dot->SetColor(i < k ? reachedLevelColor : nonReachedLevelColor);
+    if (k >= static_cast<int>(levelsImages.size())) {
+        Engine::Log::Error("The level strip has {} dots, too few for level {} of a block of {}", levelsImages.size(),
+                           k + 1, n);
+        return;
+    }
+    if (Engine::Image* dot = levelsImages[static_cast<std::size_t>(k)].Get()) dot->SetColor(nextLevelColor);
+}
+
+void MenuScreen::PlayerOnSoftMoneyChanged(std::int32_t value) {
+    if (TotalCoins* coins = totalCoins.Get()) {
+        coins->Recount(value);
+        coins->Bounce();
+    }
+}
+
+void MenuScreen::UpdateGlovesButtonVisibility() {
+    if (meta) SetActive(ObjectOf(glovesButton), meta->ShouldShowGlovesRewarded());
+}
+
+void MenuScreen::UpdateRocketButtonVisibility() {
+    if (meta) SetActive(ObjectOf(rocketButton), meta->ShouldShowRocketRewarded());
+}
+
+void MenuScreen::OnStoreOpen(bool value) {
+    SetActive(tapToPlayHintLabel.Get(), !value);
+    SetActive(ObjectOf(storeButton), !value);
+    SetActive(levelsPanel.Get(), !value);
+    SetActive(ObjectOf(boostersParent), !value);
+}
+
+bool MenuScreen::IsStoreOpen() const { return false; }
+
+void MenuScreen::PlayButtonOnClick() {
+    if (!IsStoreOpen() && meta) {
+        Core::IMeta* session = meta;
+        Core::Pinger::InvokeOrShowNoInternetPopup([session] { session->StartGame(); });
+    }
+    PlayClick();
+}
+
+void MenuScreen::OpenStore() {
+    PlayClick();
+    Engine::Log::Info("The store is not in this build yet");
+}
+
+void MenuScreen::GetBoosterButtonOnClick() {
+    Core::Pinger::InvokeOrShowNoInternetPopup([] {
+        PlayClick();
+        Engine::Log::Info("The gloves offer is not in this build yet");
+    });
+}
+
+void MenuScreen::GetRocketButtonOnClick() {
+    Core::Pinger::InvokeOrShowNoInternetPopup([] {
+        PlayClick();
+        Engine::Log::Info("The rocket offer is not in this build yet");
+    });
+}
+
+void MenuScreen::SettingButtonOnClick() {
+    PlayClick();
+    Engine::Log::Info("The settings popup is not in this build yet");
+}
+
+void MenuScreen::DailyMissionsButtonOnClick() {
+    PlayClick();
+    OpenDailyMissionsSilent();
+}
+
+void MenuScreen::OpenDailyMissionsSilent() { Engine::Log::Info("The daily missions panel is not in this build yet"); }
+
+}  // namespace Quorvane::UI

@@ -1,0 +1,78 @@
+// The game keeps a replay of every match, played with the player's own controls (keys to steer,
+// a finger's tap to jump), and each one plays again bit for bit.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "engine/app/Time.h"
+#include "engine/input/Input.h"
+#include "game/core/Meta.h"
+#include "game/core/Player.h"
+#include "game/replay/ReplayArchive.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayWorld.h"
+
+namespace Quorvane::App::Testing {
+namespace {
+
+class ReplayRecordingTest : public MainSceneFixture {
+protected:
+    /// Play on the menu (and the tutorial's steps on a first launch), weaving left and right with
+    /// a jump now and then until the final screen, then its continue button.
+    void PlayOneMatch() {
+        ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 600));
+        const bool firstLaunch = Session().Profile().MatchesCount == 0;
+        app->RunFrames(40);
+        ASSERT_TRUE(TapButton("playButton"));
+        if (firstLaunch) {
+            ASSERT_TRUE(TapButton("nextStepButton"));
+            ASSERT_TRUE(TapButton("closeAreaButton"));
+        }
+        int frame = 0;
+        const bool over = RunUntil(
+            [&] {
+                ++frame;
+                const bool playing = Session().GamePlace() == Model::GamePlace::Game;
+                Engine::Input::InjectKey(Engine::KeyCode::LeftArrow, playing && frame % 90 < 40);
+                Engine::Input::InjectKey(Engine::KeyCode::RightArrow, playing && frame % 90 >= 55);
+                if (playing && frame % 97 == 0) Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, {270.0f, 700.0f});
+                if (frame % 97 == 3) Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, {270.0f, 700.0f});
+                return Shown("FinalScreen");
+            },
+            60 * 60 * 5);
+        ASSERT_TRUE(over);
+        ASSERT_TRUE(TapButton("skipAdButton"));
+    }
+};
+
+TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
+    std::vector<Replay::ReplayFrame> prelude;
+    MainSceneOptions options;
+    options.ReplayFolder = folder.Path() / "replays";
+    options.Prelude = &prelude;
+    Launch(options);
+    const Engine::Subscription firstFrames =
+        app->FrameStarted.SubscribeScoped([&] { prelude.push_back({Engine::Time::RealTime(), false}); });
+    PlayOneMatch();
+    PlayOneMatch();
+
+    const Replay::ReplayArchive* archive = FindReplayArchive(app->GetScene());
+    ASSERT_NE(archive, nullptr);
+    ASSERT_TRUE(archive->LastReplay().has_value());
+    std::vector<Replay::ReplayFile> replays;
+    for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "last.qvreplay"})
+        replays.push_back(Replay::ReplayFile::Load(options.ReplayFolder / name));
+    app.reset();  // each replay plays in an application of its own, as in a second run
+    for (const Replay::ReplayFile& replay : replays) {
+        EXPECT_FALSE(replay.Last().StepInputs.empty());
+        EXPECT_FALSE(replay.Last().FrameInputs.empty()) << "no tap was recorded";
+        const Replay::VerifyResult result = Replay::Verify(replay, *config);
+        EXPECT_TRUE(result.Verified) << result.Describe();
+    }
+    EXPECT_EQ(replays[1].Matches.size(), replays[2].Matches.size());
+}
+
+}  // namespace
+}  // namespace Quorvane::App::Testing

@@ -1,0 +1,106 @@
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/configuration/GameConfig.h"
+#include "game/content/Content.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayWorld.h"
+#include "game/replay/StateHash.h"
+#include "tools/sim/lib/SimRunner.h"
+
+namespace Quorvane::Tools {
+namespace {
+
+std::filesystem::path RepositoryRoot() {
+    const char* root = std::getenv("QUORVANE_SOURCE_DIR");
+    if (root && *root) return root;
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+/// Three recorded matches of the simulator on a small field with three bots, in a folder of
+/// their own.
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device entropy;
+        base = std::filesystem::temp_directory_path() / ("quorvane-replay-test-" + std::to_string(entropy()));
+        std::filesystem::create_directories(base / "data");
+        std::filesystem::create_directories(base / "replays");
+        options.Matches = 3;
+        options.Seed = 17;
+        options.Bots = 3;
+        options.FieldSize = 9;
+        options.ConfigFile = RepositoryRoot() / "assets" / "game_config.json";
+        options.DataDir = base / "data";
+        options.RecordDir = base / "replays";
+        rows = RunSimulation(options).Rows;
+        Content::RegisterAll();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(base, ignored);
+    }
+    Replay::ReplayFile Load(int match) const {
+        return Replay::ReplayFile::Load(base / "replays" / ("match-000" + std::to_string(match) + ".qvreplay"));
+    }
+    Configuration::GameConfig ConfigFor(const Replay::ReplayFile& replay) const {
+        return Replay::LoadConfig(options.ConfigFile, replay.ConfigOverrides);
+    }
+
+    std::filesystem::path base;
+    SimOptions options;
+    std::vector<MatchRow> rows;
+};
+
+TEST_F(ReplayTest, EveryRecordedMatchPlaysAgainBitForBit) {
+    ASSERT_EQ(rows.size(), 3u);
+    for (int match = 1; match <= 3; ++match) {
+        const Replay::ReplayFile replay = Load(match);
+        // A replay of match n carries the n - 1 before it: the same world, played again.
+        ASSERT_EQ(replay.Matches.size(), static_cast<std::size_t>(match));
+        const Configuration::GameConfig config = ConfigFor(replay);
+        Replay::CheckConfig(replay, config);
+        const Replay::VerifyResult result = Replay::Verify(replay, config);
+        EXPECT_TRUE(result.Verified) << "match " << match << ": " << result.Describe();
+        EXPECT_EQ(result.Place, rows[static_cast<std::size_t>(match - 1)].Place) << "match " << match;
+        EXPECT_GE(result.Checks, replay.Last().Checks.size());
+    }
+}
+
+TEST_F(ReplayTest, ASteeringChangeIsFoundAtTheFirstCheckAfterIt) {
+    Replay::ReplayFile replay = Load(2);
+    const Configuration::GameConfig config = ConfigFor(replay);
+    auto& inputs = replay.Matches.back().StepInputs;
+    ASSERT_GT(inputs.size(), 200u);
+    Replay::ReplayInput& changed = inputs[200];
+    changed.Kind = Replay::InputKind::Turn;
+    changed.Value = changed.Value > 0.0f ? -1.0f : 1.0f;
+    const Replay::VerifyResult result = Replay::Verify(replay, config);
+    ASSERT_FALSE(result.Verified);
+    ASSERT_TRUE(result.Mismatch.has_value());
+    EXPECT_EQ(result.Mismatch->Stretch, 1u);
+    // The car turns the other way in that step; the state hash after it can no longer agree.
+    const std::uint32_t firstCheckAfter = (changed.Key / Replay::StepsPerCheck + 1) * Replay::StepsPerCheck;
+    EXPECT_EQ(result.Mismatch->Step, firstCheckAfter) << result.Describe();
+    EXPECT_NE(result.Describe().find("physics step " + std::to_string(firstCheckAfter)), std::string::npos)
+        << result.Describe();
+}
+
+TEST_F(ReplayTest, AnotherTuningIsRefused) {
+    const Replay::ReplayFile replay = Load(1);
+    const Configuration::GameConfig bigger = Replay::LoadConfig(options.ConfigFile, R"({"fieldSize":10})");
+    try {
+        Replay::CheckConfig(replay, bigger);
+        FAIL() << "another tuning was taken";
+    } catch (const Replay::ReplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("recorded with another tuning asset"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace Quorvane::Tools
