@@ -16,6 +16,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/content/PopupSprites.h"
 #include "game/content/PopupTemplate.h"
+#include "game/content/ScreenKit.h"
 #include "game/ui/DailyMissionsPanel.h"
 #include "game/ui/GDPRPopup.h"
 #include "game/ui/GlovesRewardPopup.h"
@@ -42,7 +43,6 @@ Color Hex(std::uint32_t rgb) { return Color::FromHex(rgb); }
 
 const Color Ink = Hex(0x2b2f4a);
 const Color BodyInk = Hex(0x5d6478);
-const Color Green = Hex(0x2fb344);
 const Color Blue = Hex(0x2f9bff);
 const Color Warm = Hex(0xf3ebdf);
 const Color Track = Hex(0xe0d6c8);
@@ -62,6 +62,15 @@ public:
 private:
     float angle = 0.0f;
 };
+
+/// The standard frame, its close controls named as the popup's fields are, so that scripts and
+/// the autopilot tap them by name.
+PopupFrame Frame(GameObject& root, UI::Common::BasePopup& popup, PopupStyle style) {
+    PopupFrame frame = PopupTemplate::Build(root, popup, style);
+    frame.CloseButton->GetGameObject().SetName("closeButton");
+    frame.CloseArea->GetGameObject().SetName("closeAreaButton");
+    return frame;
+}
 
 /// A picture that takes no taps, `size` canvas units, placed by its `anchor` (the pivot too).
 Image& Icon(GameObject& parent, std::string name, const char* sprite, vec2 anchor, vec2 offset, vec2 size) {
@@ -105,9 +114,25 @@ Image& Bar(GameObject& parent, std::string name, const Color& fill, vec2 anchor,
     return bar;
 }
 
-Engine::Button& ActionButton(GameObject& parent, std::string name, std::string label, vec2 offset, vec2 size,
-                             const Color& color) {
-    return PopupTemplate::LabelButton(parent, std::move(name), std::move(label), {0.5f, 0.0f}, offset, size, color);
+/// The game's chunky pill button with a white caption, at `anchor` of the parent (the bottom
+/// middle unless given).
+ScreenKit::ChunkyButton Chunky(GameObject& parent, std::string name, std::string_view label, vec2 offset, vec2 size,
+                               const Color& face, const Color& base, vec2 anchor = {0.5f, 0.0f}) {
+    ScreenKit::ChunkyButton button =
+        ScreenKit::MakeButton(parent, std::move(name), ScreenKit::Shape::Pill, face, base, anchor, offset, size);
+    Text& caption = ScreenKit::Caption(*button.Face, "Text", label, size.y * 0.46f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
+    caption.SetShrinkToFit(true);
+    return button;
+}
+
+ScreenKit::ChunkyButton GreenButton(GameObject& parent, std::string name, std::string_view label, vec2 offset, vec2 size) {
+    return Chunky(parent, std::move(name), label, offset, size, ScreenKit::Palette::Green, ScreenKit::Palette::GreenBase);
+}
+
+ScreenKit::ChunkyButton BlueButton(GameObject& parent, std::string name, std::string_view label, vec2 offset, vec2 size,
+                                   vec2 anchor = {0.5f, 0.0f}) {
+    return Chunky(parent, std::move(name), label, offset, size, ScreenKit::Palette::Blue, ScreenKit::Palette::BlueBase,
+                  anchor);
 }
 
 // ---- The booster offers ----
@@ -115,7 +140,7 @@ Engine::Button& ActionButton(GameObject& parent, std::string name, std::string l
 template <typename Popup>
 void BuildRewardPopup(GameObject& root, const char* title, const char* icon, std::string_view pitch) {
     auto& popup = root.AddComponent<Popup>();
-    PopupFrame frame = PopupTemplate::Build(root, popup, {.Title = title, .PanelSize = {880.0f, 1080.0f}});
+    PopupFrame frame = Frame(root, popup, {.Title = title, .PanelSize = {880.0f, 1080.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     Image& rays = Icon(content, "Rays", "PopupRays", {0.5f, 1.0f}, {0.0f, 40.0f}, {560.0f, 560.0f});
@@ -125,9 +150,9 @@ void BuildRewardPopup(GameObject& root, const char* title, const char* icon, std
     Icon(content, "Booster", icon, {0.5f, 1.0f}, {0.0f, -60.0f}, {340.0f, 340.0f});
     Words(content, "Pitch", pitch, 46.0f, BodyInk, {0.5f, 0.0f}, {0.0f, 200.0f}, {740.0f, 170.0f});
 
-    Engine::Button& get = ActionButton(content, "GetRewardedButton", "GET", {0.0f, 90.0f}, {540.0f, 156.0f}, Green);
-    Image& video = Icon(get.GetGameObject(), "AdVideoIcon", "VideoIcon", {0.0f, 0.5f}, {44.0f, 0.0f}, {104.0f, 104.0f});
-    popup.getRewardedButton = &get;
+    ScreenKit::ChunkyButton get = GreenButton(content, "GetRewardedButton", "GET", {0.0f, 90.0f}, {540.0f, 156.0f});
+    Image& video = Icon(*get.Face, "AdVideoIcon", "VideoIcon", {0.0f, 0.5f}, {44.0f, 0.0f}, {104.0f, 104.0f});
+    popup.getRewardedButton = get.Button;
     popup.adVideoIcon = &video.GetGameObject();
 }
 
@@ -169,7 +194,7 @@ UI::MissionPlate& BuildMissionPlate(GameObject& parent, int index, float top) {
 
 void BuildDailyMissionsPanel(GameObject& root) {
     auto& panel = root.AddComponent<UI::DailyMissionsPanel>();
-    PopupFrame frame = PopupTemplate::Build(root, panel, {.Title = "DAILY MISSIONS", .PanelSize = {900.0f, 1440.0f}});
+    PopupFrame frame = Frame(root, panel, {.Title = "DAILY MISSIONS", .PanelSize = {900.0f, 1440.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     // The day's time left, under the title.
@@ -193,19 +218,19 @@ void BuildDailyMissionsPanel(GameObject& root) {
     coins.SetBold(true);
 
     // What comes at the bottom: the reward button, the hint, or the reward taken.
-    Engine::Button& reward = ActionButton(content, "GetRewardButton", "GET REWARD", {0.0f, 96.0f}, {580.0f, 156.0f}, Green);
+    ScreenKit::ChunkyButton reward = GreenButton(content, "GetRewardButton", "GET REWARD", {0.0f, 96.0f}, {580.0f, 156.0f});
     Text& description = Words(content, "Description", "Complete every mission of the day to win the reward", 44.0f,
                               BodyInk, {0.5f, 0.0f}, {0.0f, 30.0f}, {760.0f, 200.0f});
     GameObject& received = UiBuilder::Child(content, "Reward received").GetGameObject();
     UiBuilder::Place(*received.GetComponent<Engine::RectTransform>(), {0.5f, 0.0f}, {0.0f, 50.0f}, {760.0f, 120.0f});
     Icon(received, "Tick", "TickIcon", {0.0f, 0.5f}, {110.0f, 0.0f}, {100.0f, 100.0f});
-    Words(received, "Text", "Reward received!", 54.0f, Green, {0.0f, 0.5f}, {230.0f, 0.0f}, {500.0f, 100.0f},
+    Words(received, "Text", "Reward received!", 54.0f, ScreenKit::Palette::GreenBase, {0.0f, 0.5f}, {230.0f, 0.0f}, {500.0f, 100.0f},
           TextAlignment::Left)
         .SetBold(true);
     received.SetActive(false);
 
     panel.timerText = &timer;
-    panel.getRewardButton = &reward;
+    panel.getRewardButton = reward.Button;
     panel.description = &description.GetGameObject();
     panel.coinsAmountText = &coins;
     panel.rewardReceived = &received;
@@ -223,7 +248,7 @@ Engine::Toggle& Switch(GameObject& parent, std::string name, vec2 anchor, vec2 o
     GameObject& object = track.GetGameObject();
     const float knob = size.y - 16.0f;
     Icon(object, "Knob", "UiCircle", {0.0f, 0.5f}, {8.0f, 0.0f}, {knob, knob});
-    Image& on = Plate(object, "On", Green, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    Image& on = Plate(object, "On", ScreenKit::Palette::Green, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     Icon(on.GetGameObject(), "Knob", "UiCircle", {1.0f, 0.5f}, {-8.0f, 0.0f}, {knob, knob});
     Engine::Toggle& toggle = object.AddComponent<Engine::Toggle>();
     toggle.TintTarget = false;
@@ -236,7 +261,7 @@ Engine::Toggle& Switch(GameObject& parent, std::string name, vec2 anchor, vec2 o
 
 void BuildSettingsPopup(GameObject& root) {
     auto& popup = root.AddComponent<UI::SettingsPopup>();
-    PopupFrame frame = PopupTemplate::Build(root, popup, {.Title = "SETTINGS", .PanelSize = {880.0f, 760.0f}});
+    PopupFrame frame = Frame(root, popup, {.Title = "SETTINGS", .PanelSize = {880.0f, 760.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     Image& row = Plate(content, "Sound row", Warm, {0.5f, 1.0f}, {0.0f, -20.0f}, {784.0f, 170.0f});
@@ -246,20 +271,20 @@ void BuildSettingsPopup(GameObject& root) {
         .SetBold(true);
     Engine::Toggle& sound = Switch(row.GetGameObject(), "SoundToggle", {1.0f, 0.5f}, {-32.0f, 0.0f}, {200.0f, 104.0f});
 
-    Engine::Button& terms =
-        ActionButton(content, "TermsAndPrivacyButton", "Terms & Privacy", {0.0f, 110.0f}, {620.0f, 140.0f}, Blue);
-    terms.GetGameObject().GetComponentInChildren<Text>()->GetRectTransform()->Stretch({0.0f, 0.0f, 90.0f, 0.0f});
-    Icon(terms.GetGameObject(), "Link", "LinkIcon", {1.0f, 0.5f}, {-40.0f, 0.0f}, {64.0f, 64.0f});
+    ScreenKit::ChunkyButton terms = BlueButton(content, "TermsAndPrivacyButton", "Terms & Privacy", {0.0f, 110.0f},
+                                               {640.0f, 140.0f});
+    terms.Face->GetComponentInChildren<Text>()->GetRectTransform()->Stretch({30.0f, 0.0f, 100.0f, 0.0f});
+    Icon(*terms.Face, "Link", "LinkIcon", {1.0f, 0.5f}, {-44.0f, 0.0f}, {64.0f, 64.0f});
 
     popup.soundToggle = &sound;
-    popup.termsAndPrivacyButton = &terms;
+    popup.termsAndPrivacyButton = terms.Button;
 }
 
 // ---- The rating prompt ----
 
 void BuildRateUsPanel(GameObject& root) {
     auto& panel = root.AddComponent<UI::RateUsPanel>();
-    PopupFrame frame = PopupTemplate::Build(root, panel, {.Title = "RATE US", .PanelSize = {900.0f, 920.0f}});
+    PopupFrame frame = Frame(root, panel, {.Title = "RATE US", .PanelSize = {900.0f, 920.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     Words(content, "Question", "Enjoying the game? Tell us with the stars!", 48.0f, BodyInk, {0.5f, 1.0f},
@@ -269,7 +294,7 @@ void BuildRateUsPanel(GameObject& root) {
     constexpr float StarStep = 156.0f;
     for (int i = 0; i < StarCount; ++i) {
         const float x = (static_cast<float>(i) - (StarCount - 1) * 0.5f) * StarStep;
-        Image& star = UiBuilder::Picture(content, "Star " + std::to_string(i + 1), "StarEmpty");
+        Image& star = UiBuilder::Picture(content, "StarButton" + std::to_string(i + 1), "StarEmpty");
         star.SetPreserveAspect(true);
         UiBuilder::Place(star, {0.5f, 1.0f}, {x, -190.0f}, {146.0f, 146.0f});
         Engine::Button& button = star.GetGameObject().AddComponent<Engine::Button>();
@@ -284,16 +309,18 @@ void BuildRateUsPanel(GameObject& root) {
                        {0.0f, 190.0f}, {700.0f, 70.0f});
     hint.SetBold(true);
 
-    Engine::Button& rate = ActionButton(content, "RateButton", "RATE", {0.0f, 90.0f}, {540.0f, 156.0f}, Green);
-    // The panel colours the button itself: no tint on top of its colours.
-    rate.TintTarget = false;
+    // The panel colours the face itself, grey until a star is chosen: no tint on top, and a base
+    // that suits both.
+    ScreenKit::ChunkyButton rate = Chunky(content, "RateButton", "RATE", {0.0f, 90.0f}, {540.0f, 156.0f},
+                                          ScreenKit::Palette::Green, Hex(0x6f7a8a));
+    rate.Button->TintTarget = false;
 
-    panel.rateButton = &rate;
+    panel.rateButton = rate.Button;
     panel.baseStar = Engine::SpriteLibrary::Find("StarEmpty");
     panel.goldStar = Engine::SpriteLibrary::Find("StarGold");
     panel.selectStarsTextObject = &hint.GetGameObject();
-    panel.rateButtonBaseText = rate.GetGameObject().GetComponentInChildren<Text>();
-    panel.rateButtonBaseColor = Green;
+    panel.rateButtonBaseText = rate.Face->GetComponentInChildren<Text>();
+    panel.rateButtonBaseColor = ScreenKit::Palette::Green;
     panel.rateButtonDisabledColor = Hex(0xbcc3ce);
     panel.rateButtonBaseTexColor = Color::White();
     panel.rateButtonDisabledTextColor = Hex(0xf2f4f7);
@@ -303,7 +330,7 @@ void BuildRateUsPanel(GameObject& root) {
 
 void BuildGDPRPopup(GameObject& root) {
     auto& popup = root.AddComponent<UI::GDPRPopup>();
-    PopupFrame frame = PopupTemplate::Build(root, popup, {.Title = "YOUR PRIVACY", .PanelSize = {900.0f, 1280.0f}});
+    PopupFrame frame = Frame(root, popup, {.Title = "YOUR PRIVACY", .PanelSize = {900.0f, 1280.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     Icon(content, "Shield", "ShieldIcon", {0.5f, 1.0f}, {0.0f, -4.0f}, {210.0f, 210.0f});
@@ -312,27 +339,25 @@ void BuildGDPRPopup(GameObject& root) {
           "how the game is played. Tap ACCEPT to agree. The Privacy Policy and the Terms of Service tell you more.",
           42.0f, BodyInk, {0.5f, 1.0f}, {0.0f, -240.0f}, {780.0f, 380.0f});
 
-    Engine::Button& privacy = PopupTemplate::LabelButton(content, "PrivacyButton", "Privacy Policy", {0.5f, 0.0f},
-                                                         {-200.0f, 300.0f}, {376.0f, 116.0f}, Blue);
-    Engine::Button& terms = PopupTemplate::LabelButton(content, "TermsButton", "Terms of Service", {0.5f, 0.0f},
-                                                       {200.0f, 300.0f}, {376.0f, 116.0f}, Blue);
-    Engine::Button& accept = ActionButton(content, "AcceptButton", "ACCEPT", {0.0f, 96.0f}, {580.0f, 156.0f}, Green);
+    ScreenKit::ChunkyButton privacy = BlueButton(content, "PrivacyButton", "Privacy Policy", {-198.0f, 300.0f}, {376.0f, 116.0f});
+    ScreenKit::ChunkyButton terms = BlueButton(content, "TermsButton", "Terms of Service", {198.0f, 300.0f}, {376.0f, 116.0f});
+    ScreenKit::ChunkyButton accept = GreenButton(content, "AcceptButton", "ACCEPT", {0.0f, 96.0f}, {580.0f, 156.0f});
 
-    popup.privacyButton = &privacy;
-    popup.termsButton = &terms;
-    popup.acceptButton = &accept;
+    popup.privacyButton = privacy.Button;
+    popup.termsButton = terms.Button;
+    popup.acceptButton = accept.Button;
 }
 
 // ---- No video ----
 
 void BuildNoAdPopup(GameObject& root) {
     auto& popup = root.AddComponent<UI::NoAdPopup>();
-    PopupFrame frame = PopupTemplate::Build(root, popup, {.Title = "NO VIDEO", .PanelSize = {840.0f, 900.0f}});
+    PopupFrame frame = Frame(root, popup, {.Title = "NO VIDEO", .PanelSize = {840.0f, 900.0f}});
     GameObject& content = frame.Content->GetGameObject();
     Icon(content, "Icon", "NoAdsIcon", {0.5f, 1.0f}, {0.0f, -10.0f}, {230.0f, 230.0f});
     Words(content, "Text", "There is no video to watch right now. Please try again a little later.", 46.0f, BodyInk,
           {0.5f, 1.0f}, {0.0f, -270.0f}, {740.0f, 200.0f});
-    popup.okButton = &ActionButton(content, "OkButton", "OK", {0.0f, 90.0f}, {440.0f, 150.0f}, Blue);
+    popup.okButton = BlueButton(content, "OkButton", "OK", {0.0f, 90.0f}, {440.0f, 150.0f}).Button;
 }
 
 struct Recipe {

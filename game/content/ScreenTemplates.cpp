@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/PopupTemplates.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenSprites.h"
 #include "game/core/Joystick.h"
@@ -263,6 +264,7 @@ void BuildSessionScreens(UI::Common::ScreenController& controller) {
     screen("TutorialScreen", BuildTutorialScreen);
     screen("FinalScreen", BuildFinalScreen);
     controller.AddPopupPrefab<UI::NoInternetConnectionPopup>(Engine::TemplateLibrary::Find(NoInternetConnectionPopupTemplate));
+    AddPopupTemplates(controller);
 }
 
 UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {

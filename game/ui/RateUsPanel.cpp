@@ -49,7 +49,9 @@ void RateUsPanel::SetRateButtonListener(void (RateUsPanel::*listener)()) {
 }
 
 void RateUsPanel::ColorRateButton(const Engine::Color& button, const Engine::Color& label) {
-    if (auto* image = rateButton->GetComponent<Engine::Image>()) image->SetColor(button);
+    Engine::Graphic* face = rateButton->TargetGraphic.Get();
+    if (face == nullptr) face = rateButton->GetComponent<Engine::Image>();
+    if (face != nullptr) face->SetColor(button);
     if (rateButtonBaseText) rateButtonBaseText->SetColor(label);
 }
 

@@ -110,10 +110,12 @@ TEST_F(PopupStackTest, TwoPopupsOfDifferentClassesOpenAtOnceTheLaterOnTop) {
     EXPECT_GT(DrawPosition(settings), DrawPosition(gloves));
     EXPECT_GE(DrawPosition(gloves), 0);
 
-    // The gloves' button lies under the settings' dimmed close area: the tap closes the settings.
+    // The gloves' button lies under the settings popup: the tap reaches the settings, not the gloves.
     Engine::Ref<SettingsPopup> settingsRef(&settings);
     TapOn(*gloves.getRewardedButton);
     EXPECT_TRUE(meta->given.empty());
+    // A tap beside both panels closes the top one only.
+    TapBeside();
     EXPECT_FALSE(settings.IsShow());
     EXPECT_TRUE(gloves.IsShow()) << "closing one leaves the other";
     Settle();

@@ -125,10 +125,10 @@ TEST_F(RateUsPanelTest, RatePressedBeforeAnyStarOnlyShowsTheHint) {
     EXPECT_TRUE(panel.IsShow());
     EXPECT_TRUE(RateReports().empty());
     EXPECT_FALSE(Reloaded()->IsRateUsCompleted);
-    EXPECT_EQ(panel.rateButton->GetComponent<Engine::Image>()->GetColor(), panel.rateButtonDisabledColor);
+    EXPECT_EQ(panel.rateButton->TargetGraphic->GetColor(), panel.rateButtonDisabledColor);
 
     TapOn(*panel.starsButtons[0]);
-    EXPECT_EQ(panel.rateButton->GetComponent<Engine::Image>()->GetColor(), panel.rateButtonBaseColor);
+    EXPECT_EQ(panel.rateButton->TargetGraphic->GetColor(), panel.rateButtonBaseColor);
     EXPECT_EQ(panel.rateButtonBaseText->GetColor(), panel.rateButtonBaseTexColor);
     TapOn(*panel.rateButton);
     EXPECT_EQ(RateReports(), std::vector<int>{1});
