@@ -5,11 +5,17 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -121,6 +127,36 @@ std::string ConfigOverrides(int bots) {
         json["botsCountAfterIncrease"] = bots;
     }
     return json.dump();
+}
+
+/// "Watch again": the game plays a replay in a window of its own, a second process of this same
+/// executable with the same assets and data folder, started without a shell; its end is waited
+/// for on a thread of its own so that it leaves no zombie.
+std::function<void(const std::filesystem::path&)> ReplayWatcher(const std::filesystem::path& assets,
+                                                                const std::optional<std::string>& dataDir) {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return [exe, assets, dataDir](const std::filesystem::path& replay) {
+        std::vector<std::string> args{exe.string(), "--replay", replay.string(), "--assets", assets.string()};
+        if (dataDir) {
+            args.emplace_back("--data-dir");
+            args.push_back(*dataDir);
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            Engine::Log::Warning("The replay cannot be played: {} does not start", exe.string());
+            return;
+        }
+        Engine::Log::Info("Watching {} again", replay.string());
+        std::thread([child] {
+            int status = 0;
+            waitpid(child, &status, 0);
+        }).detach();
+    };
 }
 
 /// The clock readings of the application's first frames: the replays of the session's matches
@@ -466,11 +502,13 @@ int RunQuorvane(int argc, char** argv) {
         scene.Store = store.get();
         scene.Autopilot = options.autopilot;
         scene.CloseUp = options.closeUp;
-        // A picture or a measurement keeps no replays; everything else keeps every match's.
-        if (!demo) {
+        // Every match is kept as a replay (a picture's or a script's in their scratch folder), but
+        // for a measurement of frames.
+        if (!options.frameStats) {
             scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
             scene.ConfigOverrides = overrides;
             scene.Prelude = &Prelude();
+            scene.WatchReplay = ReplayWatcher(assets, options.dataDir);
         }
         RegisterScenes(scene);
 

@@ -15,12 +15,11 @@
 #include "game/core/Meta.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/ui/ControllerSessionScreens.h"
+#include "game/ui/SaveFailureNotice.h"
 
 namespace Quorvane::App {
 
 namespace {
-
-constexpr const char* ReplaysObjectName = "Replays";
 
 /// Gives the autopilot the match controller once the session has made it.
 class AutopilotHookup : public Engine::Component {
@@ -48,11 +47,14 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
+    if (Engine::GameObject* ui = scene.FindIncludingInactive("SaveNotice"))
+        if (auto* notice = ui->GetComponent<UI::SaveFailureNotice>()) notice->meta = meta;
     // Every match is kept as a replay, from the session's first idle scene on.
-    if (!options.ReplayFolder.empty())
-        scene.CreateObject(ReplaysObjectName)
-            .AddComponent<Replay::ReplayArchive>()
-            .Setup(*meta, *options.Config, options.ConfigOverrides, options.Prelude, options.ReplayFolder);
+    if (!options.ReplayFolder.empty()) {
+        auto& replays = scene.CreateObject(Replay::ReplayArchive::ObjectName).AddComponent<Replay::ReplayArchive>();
+        replays.Setup(*meta, *options.Config, options.ConfigOverrides, options.Prelude, options.ReplayFolder);
+        replays.SetWatcher(options.WatchReplay);
+    }
     // The back key closes the topmost popup or ad first; when nothing takes it, it leaves the game.
     for (Engine::GameObject* object : scene.RootObjects())
         if (auto* events = object->GetComponent<Engine::EventSystem>())
@@ -80,9 +82,6 @@ void RegisterScenes(const MainSceneOptions& options) {
 
 Core::Meta* FindSession(const Engine::Scene& scene) { return Content::FindMeta(scene); }
 
-Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) {
-    Engine::GameObject* object = scene.Find(ReplaysObjectName);
-    return object ? object->GetComponent<Replay::ReplayArchive>() : nullptr;
-}
+Replay::ReplayArchive* FindReplayArchive(const Engine::Scene& scene) { return Replay::ReplayArchive::Find(scene); }
 
 }  // namespace Quorvane::App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct MainSceneOptions {
     std::filesystem::path ReplayFolder;
     std::string ConfigOverrides = "{}";
     const std::vector<Replay::ReplayFrame>* Prelude = nullptr;
+    /// Plays a replay file for the final screen's "watch again"; empty: the button is hidden.
+    std::function<void(const std::filesystem::path&)> WatchReplay;
 };
 
 /// Registers the first scene ("Loading", which loads the main scene) and "MainScene" with

@@ -42,6 +42,9 @@ public:
     ButtonColors Colors;
     /// Tint the target graphic at all.
     bool TintTarget = true;
+    /// The keys and the pad may focus it. Off for full-area tap targets (a popup's close area, an
+    /// ad's picture), which a focus ring would only frame as the whole screen.
+    bool Navigable = true;
 
     /// Pressed by a finger, the mouse or a key right now.
     bool IsPressed() const { return pressed; }

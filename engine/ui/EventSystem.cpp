@@ -293,7 +293,7 @@ void EventSystem::ReadKeys() {
 }
 
 bool EventSystem::IsFocusable(const Button& button) const {
-    if (!button.IsInteractable()) return false;
+    if (!button.Navigable || !button.IsInteractable()) return false;
     const RectTransform* rect = button.GetRectTransform();
     if (!rect) return false;
     // Reachable by the pointer somewhere on its face: a few points across it, so that a label or
@@ -431,6 +431,7 @@ void EventSystem::PlaceFocusRing() {
         image.SetSprite(FocusRingTexture());
         image.SetType(Image::Type::Sliced);
         image.SetBorder(glm::vec4(30.0f));
+        image.SetBorderScale(1.5f);
         image.SetRaycastTarget(false);
         focusRing = ring;
     }
@@ -441,7 +442,7 @@ void EventSystem::PlaceFocusRing() {
         ring->GetTransform().SetParent(&at, false);
     }
     ring->GetTransform().SetLocalScale(glm::vec3(1.0f));
-    ring->GetComponent<RectTransform>()->Stretch(glm::vec4(-14.0f));
+    ring->GetComponent<RectTransform>()->Stretch(glm::vec4(-18.0f));
     ring->GetComponent<Image>()->SetColor(FocusRingColor);
     ring->SetActive(true);
 }

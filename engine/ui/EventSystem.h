@@ -33,7 +33,7 @@ class Scene;
 /// it was no drag and the release is over the same object. A cancelled touch sends up, no click.
 ///
 /// Keys and pad: Tab (Shift+Tab backwards), ↑ ↓ ← → and the d-pad move a visible focus between
-/// the interactable buttons the pointer could reach now (a button under a popup is not one); the
+/// the interactable, `Navigable` buttons the pointer could reach now (a button under a popup is not one); the
 /// first key shows the focus on the top-left button. Return, Space or the pad's south button
 /// press the focused button (down on the key's press, up and click on its release). Esc, the
 /// Back key or the pad's east button ask the back handlers, latest first, until one takes it (the

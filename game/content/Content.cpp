@@ -15,6 +15,7 @@
 #include "game/content/ScreenTemplates.h"
 #include "game/content/Sprites.h"
 #include "game/content/SoundTemplates.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/CarView.h"
 
 namespace Quorvane::Content {
@@ -51,6 +52,7 @@ void RegisterAll() {
     RegisterEffectTemplates();
     RegisterSoundTemplates();
     RegisterSprites();
+    RegisterStoreTemplates();
     PopupTemplate::RegisterSprites();
     RegisterScreenSprites();
     RegisterScreenTemplates();

@@ -148,6 +148,17 @@ void BuildFinalScreen(Engine::GameObject& root) {
                                                          {0.5f, 1.0f}, {0.0f, -20.0f}, {660.0f, 176.0f});
     ScreenKit::Caption(*next.Face, "Text", "CONTINUE", 76.0f, glm::vec4(40.0f, 0.0f, 40.0f, 0.0f));
     screen.continueButton = next.Button;
+
+    // Watch the match again: a small pill in the top-left corner, across from the coins.
+    Engine::RectTransform& watchHolder = UiBuilder::Child(safe, "watchAgainGO");
+    UiBuilder::Place(watchHolder, {0.0f, 1.0f}, {230.0f, -70.0f}, {380.0f, 104.0f});
+    screen.watchAgainGO = &watchHolder.GetGameObject();
+    ScreenKit::ChunkyButton watch = ScreenKit::MakeButton(watchHolder.GetGameObject(), "watchAgainButton",
+                                                          ScreenKit::Shape::Pill, Palette::Blue, Color::FromHex(0x2a5db0),
+                                                          {0.5f, 0.5f}, {0.0f, 0.0f}, {380.0f, 104.0f});
+    ScreenKit::Caption(*watch.Face, "Text", "WATCH AGAIN", 46.0f, glm::vec4(26.0f, 0.0f, 26.0f, 0.0f));
+    screen.watchAgainButton = watch.Button;
+    watchHolder.GetGameObject().SetActive(false);
 }
 
 void BuildNoInternetConnectionPopup(Engine::GameObject& root) {

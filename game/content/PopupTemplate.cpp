@@ -135,6 +135,7 @@ PopupFrame PopupTemplate::Build(Engine::GameObject& root, UI::Common::BasePopup&
     Engine::Image& dim = UiBuilder::Panel(root, "Close area", style.Dim);
     Engine::Button& closeArea = dim.GetGameObject().AddComponent<Engine::Button>();
     closeArea.TintTarget = false;
+    closeArea.Navigable = false;
 
     Engine::Image& panel = Sliced(root, "Panel", style.PanelColor);
     Engine::RectTransform& panelRect = *panel.GetRectTransform();

@@ -12,11 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/PopupTemplates.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenSprites.h"
+#include "game/content/StoreTemplates.h"
 #include "game/core/Joystick.h"
 #include "game/core/JoystickDebugBand.h"
 #include "engine/ui/Canvas.h"
@@ -25,9 +27,13 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
+#include "game/ui/SafeAreaFitter.h"
+#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/common/ScreenController.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
+#include "game/ui/StoreSection.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
 
 namespace Quorvane::Content {
@@ -111,6 +117,12 @@ void BuildMenuScreen(Engine::GameObject& root) {
     auto& play = playArea.GetGameObject().AddComponent<Engine::Button>();
     play.TintTarget = false;
     menu.playButton = &play;
+    // The store overlay above the play button, under the counter, settings and missions, which
+    // stay in reach while it is open.
+    menu.storeView = &BuildStoreView(root);
+    auto& swipes = root.AddComponent<Engine::SwipeDetector>();
+    swipes.SetEnabled(false);
+    menu.swipeDetector = &swipes;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
 
@@ -163,13 +175,18 @@ void BuildMenuScreen(Engine::GameObject& root) {
     }
 
     // The store and the daily missions on the left, the booster offers on the right.
-    menu.storeButton = ScreenKit::MakeIconButton(safe, "storeButton", "StoreIcon", Palette::Purple, Palette::PurpleBase,
-                                                 {0.0f, 0.6f}, {40.0f, 100.0f}, 156.0f).Button;
-    menu.dailyMissionsButton = ScreenKit::MakeIconButton(safe, "dailyMissionsButton", "MissionsIcon", Palette::Blue,
-                                                         Palette::BlueBase, {0.0f, 0.6f}, {40.0f, -100.0f}, 156.0f).Button;
+    // High enough that the missions button clears the open store's tabs below it.
+    Engine::RectTransform& left = UiBuilder::Child(safe, "LeftColumn");
+    UiBuilder::Place(left, {0.0f, 0.66f}, {40.0f, 0.0f}, {180.0f, 400.0f});
+    left.SetPivot({0.0f, 0.5f});
+    menu.storeButton = ScreenKit::MakeIconButton(left.GetGameObject(), "storeButton", "StoreIcon", Palette::Purple,
+                                                 Palette::PurpleBase, {0.5f, 1.0f}, {0.0f, -10.0f}, 156.0f).Button;
+    menu.dailyMissionsButton = ScreenKit::MakeIconButton(left.GetGameObject(), "dailyMissionsButton", "MissionsIcon",
+                                                         Palette::Blue, Palette::BlueBase, {0.5f, 1.0f}, {0.0f, -210.0f},
+                                                         156.0f).Button;
     Engine::RectTransform& boosters = UiBuilder::Child(safe, "boostersParent");
-    UiBuilder::Place(boosters, {1.0f, 0.6f}, {-40.0f, 180.0f}, {180.0f, 400.0f});
-    boosters.SetPivot({1.0f, 1.0f});
+    UiBuilder::Place(boosters, {1.0f, 0.66f}, {-40.0f, 0.0f}, {180.0f, 400.0f});
+    boosters.SetPivot({1.0f, 0.5f});
     menu.boostersParent = &boosters;
     menu.glovesButton = &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f});
     menu.rocketButton = &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f});
@@ -276,6 +293,20 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     controller.canvas = &canvas;
     BuildSessionScreens(controller);
     InstallNoInternetPopupOpener();
+
+    // Over the screens and the popups alike: a notice while the profile cannot be saved.
+    Engine::RectTransform& top = UiBuilder::Fill(root, "SaveNotice");
+    top.GetGameObject().AddComponent<UI::SafeAreaFitter>();
+    auto& watcher = top.GetGameObject().AddComponent<UI::SaveFailureNotice>();
+    Engine::Image& strip = UiBuilder::Picture(top.GetGameObject(), "Strip", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Place(strip, {0.5f, 1.0f}, {0.0f, -190.0f}, {820.0f, 76.0f});
+    strip.SetBorderScale(38.0f / UiPillBorder);
+    strip.SetColor(Color::FromHex(0xe53935));
+    strip.SetRaycastTarget(false);
+    ScreenKit::Caption(strip.GetGameObject(), "Text", UI::SaveFailureNotice::CannotSaveText, 36.0f,
+                       glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
+    watcher.notice = &strip.GetGameObject();
+    strip.GetGameObject().SetActive(false);
     return controller;
 }
 

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/UserPaths.h"
 #include "game/core/Meta.h"
 #include "game/replay/MatchRecorder.h"
@@ -60,6 +62,19 @@ void ReplayArchive::Prune() const {
     // The numbers have five digits, so the names sort as the matches do.
     std::sort(numbered.begin(), numbered.end());
     for (std::size_t i = 0; i + Kept < numbered.size(); ++i) std::filesystem::remove(numbered[i], error);
+}
+
+void ReplayArchive::WatchLast() const {
+    if (!lastReplay || !watcher) {
+        Engine::Log::Warning("No replay to watch: {}", lastReplay ? "this build cannot play them" : "no match was kept yet");
+        return;
+    }
+    watcher(*lastReplay);
+}
+
+ReplayArchive* ReplayArchive::Find(const Engine::Scene& scene) {
+    Engine::GameObject* object = scene.Find(ObjectName);
+    return object ? object->GetComponent<ReplayArchive>() : nullptr;
 }
 
 void ReplayArchive::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include "engine/core/Event.h"
 #include "game/replay/ReplayFile.h"
 
+namespace Engine {
+class Scene;
+}
 namespace Quorvane::Configuration {
 class GameConfig;
 }
@@ -44,6 +48,16 @@ public:
     static std::filesystem::path DefaultFolder();
     /// The last match's replay, once one was written.
     const std::optional<std::filesystem::path>& LastReplay() const { return lastReplay; }
+    /// How the game plays a replay file (the executable opens a window of its own on it); none:
+    /// replays are kept but not watched from the game.
+    void SetWatcher(std::function<void(const std::filesystem::path&)> value) { watcher = std::move(value); }
+    bool CanWatch() const { return static_cast<bool>(watcher); }
+    /// Plays the last match's replay ("watch again"); logs and does nothing without one.
+    void WatchLast() const;
+    /// The archive of `scene`, or nullptr when it keeps no replays.
+    static ReplayArchive* Find(const Engine::Scene& scene);
+    /// The name of the archive's object in the scene.
+    static constexpr const char* ObjectName = "Replays";
     /// Raised with the file of each replay written.
     Engine::Event<const std::filesystem::path&> ReplayWritten;
 
@@ -56,6 +70,7 @@ private:
     std::unique_ptr<MatchRecorder> recorder;
     std::filesystem::path folder;
     std::optional<std::filesystem::path> lastReplay;
+    std::function<void(const std::filesystem::path&)> watcher;
     Engine::Subscription readySubscription;
 };
 

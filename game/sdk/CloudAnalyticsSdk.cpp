@@ -8,10 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/UserPaths.h"
+#include "engine/tasks/Scheduler.h"
 
 namespace Quorvane::Sdk {
 
 CloudAnalyticsSdk& CloudAnalyticsSdk::Instance() {
+    // A check still running at exit ends by posting to the main scheduler, which this instance's
+    // destructor waits for: the scheduler is made first so that it is destroyed after it.
+    Engine::Scheduler::Main();
     static CloudAnalyticsSdk sdk;
     return sdk;
 }

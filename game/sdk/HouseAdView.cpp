@@ -64,6 +64,7 @@ void HouseAdView::Build(bool rewarded) {
     Engine::Image& poster = UiBuilder::Picture(root, "Poster", HouseAdArt::Poster);
     Engine::Button& pictureButton = poster.GetGameObject().AddComponent<Engine::Button>();
     pictureButton.TintTarget = false;
+    pictureButton.Navigable = false;
     pictureSubscription = pictureButton.OnClick.SubscribeScoped([this] {
         if (ad) ad->Click();
     });

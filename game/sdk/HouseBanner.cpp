@@ -59,6 +59,7 @@ void HouseBanner::Build() {
     face.SetColor(Color::FromHex(0xffffff));
     Engine::Button& tap = strip.GetGameObject().AddComponent<Engine::Button>();
     tap.TintTarget = false;
+    tap.Navigable = false;
 
     Engine::Image& edge = UiBuilder::Panel(strip.GetGameObject(), "Edge", Color::FromHex(0x3d8ee8));
     UiBuilder::Span(*edge.GetRectTransform(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -6.0f, 0.0f, 0.0f});

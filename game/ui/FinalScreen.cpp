@@ -16,6 +16,7 @@
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
 #include "game/core/SoundManager.h"
+#include "game/replay/ReplayArchive.h"
 #include "game/ui/RacersTable.h"
 #include "game/ui/TotalCoins.h"
 
@@ -35,6 +36,8 @@ void FinalScreen::Awake() {
     AddOnEnableSubscription(skipAdButton->OnClick, [this] { SkipAdButtonOnClick(); });
     AddOnEnableSubscription(continueButton->OnClick, [this] { ContinueButtonOnClick(); });
     AddOnEnableSubscription(showAdButton->OnClick, [this] { ShowAdButtonOnClick(); });
+    if (Engine::Button* watch = watchAgainButton.Get())
+        AddOnEnableSubscription(watch->OnClick, [this] { WatchAgainButtonOnClick(); });
 }
 
 void FinalScreen::Setup(Core::IMeta& sessionMeta, Core::IGame& match, const Configuration::GameConfig& gameConfig,
@@ -44,6 +47,8 @@ void FinalScreen::Setup(Core::IMeta& sessionMeta, Core::IGame& match, const Conf
     game = &match;
     config = &gameConfig;
     playerPlace = place;
+    const Replay::ReplayArchive* archive = Replay::ReplayArchive::Find(GetScene());
+    SetActive(watchAgainGO.Get(), archive && archive->CanWatch());
     Model::Player& player = meta->Player();
     if (TotalCoins* coins = totalCoins.Get()) {
         coins->Setup(gameConfig);
@@ -88,6 +93,12 @@ Engine::Routine FinalScreen::ShowSkipAdWithDelay() {
 }
 
 void FinalScreen::SkipAdButtonOnClick() { GoToMenuButton(); }
+
+void FinalScreen::WatchAgainButtonOnClick() {
+    // Leaving the match completes its replay; then it plays.
+    GoToMenuButton();
+    if (Replay::ReplayArchive* archive = Replay::ReplayArchive::Find(GetScene())) archive->WatchLast();
+}
 
 void FinalScreen::ContinueButtonOnClick() { GoToMenuButton(); }
 

@@ -48,6 +48,10 @@ public:
     Engine::Ref<RacersTable> racersTable;
     /// The video button's caption: "+" and the coins a watched video adds (optional).
     Engine::Ref<Engine::Text> videoPrizeText;
+    /// "Watch again": leaves like continue, then plays the match's replay (optional; shown only
+    /// where the scene keeps replays and can play them).
+    Engine::Ref<Engine::Button> watchAgainButton;
+    Engine::Ref<Engine::GameObject> watchAgainGO;
 
     /// `racers` is the match's live list of cars out of play (worst place first); `place` the
     /// player's, from 1.
@@ -69,6 +73,7 @@ private:
     void SkipAdButtonOnClick();
     void ContinueButtonOnClick();
     void ShowAdButtonOnClick();
+    void WatchAgainButtonOnClick();
     void OnUpdateRaceResults(const std::vector<RacerInfo>& racers);
     void PlayerOnSoftMoneyChanged(std::int32_t value);
     void OnRewardedVideo(AdsSystems::AdsStatus status);

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/LevelInfo.h"
@@ -21,6 +22,8 @@
 #include "game/ui/RateUsPanel.h"
 #include "game/ui/RocketRewardPopup.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/StoreSection.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
 #include "game/ui/common/ScreenController.h"
 
@@ -87,7 +90,6 @@ void MenuScreen::Unsubscribe() {
 void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig& gameConfig,
                        Core::MoveAroundCamera& storeCamera, const Configuration::LevelInfo& currentBlockInfo,
                        const Configuration::LevelInfo& nextBlockInfo) {
-    (void)storeCamera;  // the store overlay frames the car with it
     // A second Setup on the same visit must not leave the first one's subscriptions behind.
     Unsubscribe();
     meta = &sessionMeta;
@@ -97,6 +99,8 @@ void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig
         coins->Setup(gameConfig);
         coins->SetCoinsAmount(player.SoftMoney());
     }
+    if (StoreView* store = storeView.Get())
+        store->Setup(sessionMeta, gameConfig, storeCamera, onStoreOpen, swipeDetector.Get());
     softMoneyToken = player.OnSoftMoneyChanged.Subscribe([this](std::int32_t value) { PlayerOnSoftMoneyChanged(value); });
     if (player.IsNeedsToShowRateUs)
         if (RateUsPanel* rateUs = ShowPopup<RateUsPanel>()) rateUs->Setup(*meta, gameConfig);
@@ -132,6 +136,7 @@ void MenuScreen::PlayerOnSoftMoneyChanged(std::int32_t value) {
         coins->Recount(value);
         coins->Bounce();
     }
+    if (StoreView* store = storeView.Get()) store->CheckStoreButtons();
 }
 
 void MenuScreen::UpdateGlovesButtonVisibility() {
@@ -147,9 +152,13 @@ void MenuScreen::OnStoreOpen(bool value) {
     SetActive(ObjectOf(storeButton), !value);
     SetActive(levelsPanel.Get(), !value);
     SetActive(ObjectOf(boostersParent), !value);
+    if (Engine::SwipeDetector* swipes = swipeDetector.Get()) swipes->SetEnabled(value);
 }
 
-bool MenuScreen::IsStoreOpen() const { return false; }
+bool MenuScreen::IsStoreOpen() const {
+    const StoreView* store = storeView.Get();
+    return store && store->IsStoreOpen();
+}
 
 void MenuScreen::PlayButtonOnClick() {
     if (!IsStoreOpen() && meta) {
@@ -160,8 +169,12 @@ void MenuScreen::PlayButtonOnClick() {
 }
 
 void MenuScreen::OpenStore() {
+    if (StoreView* store = storeView.Get()) {
+        store->OpenStore();  // with its own click
+        return;
+    }
     PlayClick();
-    Engine::Log::Info("The store is not in this build yet");
+    Engine::Log::Info("The store is not in this build");
 }
 
 void MenuScreen::GetBoosterButtonOnClick() {

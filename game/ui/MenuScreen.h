@@ -27,6 +27,7 @@ class MoveAroundCamera;
 
 namespace Quorvane::UI {
 
+class StoreView;
 class TotalCoins;
 
 /// The screen between matches, over the player's car framed by the store camera: the full-screen
@@ -42,6 +43,8 @@ public:
     Engine::Ref<Engine::Button> playButton;
     Engine::Ref<TotalCoins> totalCoins;
     Engine::Ref<Engine::Button> storeButton;
+    /// The store overlay, built into the menu; the menu hands it the session on every visit.
+    Engine::Ref<StoreView> storeView;
     Engine::Ref<Engine::Button> dailyMissionsButton;
     Engine::Ref<Engine::SwipeDetector> swipeDetector;
     Engine::Ref<Engine::RectTransform> boostersParent;
@@ -58,7 +61,9 @@ public:
     Engine::Color nonReachedLevelColor;
     Engine::Color nextLevelColor;
     Engine::Ref<Engine::Button> settingButton;
-    /// The store's open/close notification; holds `OnStoreOpen` while the menu is enabled.
+    /// The store's open/close notification; holds `OnStoreOpen` while the menu is enabled. The
+    /// swipe detector listens only while the store is open, so that the arrow keys move the
+    /// buttons' focus on the menu itself.
     std::function<void(bool)> onStoreOpen;
 
     void Setup(Core::IMeta& meta, const Configuration::GameConfig& gameConfig, Core::MoveAroundCamera& storeCamera,

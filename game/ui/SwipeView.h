@@ -62,7 +62,8 @@ public:
     UI::Swipe* Swipe() const { return swipe.get(); }
     int CurrentShopPage() const { return currentShopPage; }
     bool SwipeInProgress() const { return swipeInProgress; }
-    /// One page: the screen's width in canvas units.
+    /// One page: the width of the strip's frame, which spans the screen (the screen's width in
+    /// canvas units, or in the units of a store frame drawn smaller).
     float PageWidth() const;
 
     void Start() override;

@@ -1,6 +1,7 @@
 // The game keeps a replay of every match, played with the player's own controls (keys to steer,
 // a finger's tap to jump), and each one plays again bit for bit.
 
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ namespace {
 class ReplayRecordingTest : public MainSceneFixture {
 protected:
     /// Play on the menu (and the tutorial's steps on a first launch), weaving left and right with
-    /// a jump now and then until the final screen, then its continue button.
-    void PlayOneMatch() {
+    /// a jump now and then until the final screen, then its skip button or "watch again".
+    void PlayOneMatch(bool watchAgain) {
         ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 600));
         const bool firstLaunch = Session().Profile().MatchesCount == 0;
         app->RunFrames(40);
@@ -48,7 +49,7 @@ protected:
             },
             60 * 60 * 5);
         ASSERT_TRUE(over);
-        ASSERT_TRUE(TapButton("skipAdButton"));
+        ASSERT_TRUE(TapButton(watchAgain ? "watchAgainButton" : "skipAdButton"));
     }
 };
 
@@ -57,11 +58,17 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     MainSceneOptions options;
     options.ReplayFolder = folder.Path() / "replays";
     options.Prelude = &prelude;
+    std::vector<std::filesystem::path> watched;
+    options.WatchReplay = [&](const std::filesystem::path& file) { watched.push_back(file); };
     Launch(options);
     const Engine::Subscription firstFrames =
         app->FrameStarted.SubscribeScoped([&] { prelude.push_back({Engine::Time::RealTime(), false}); });
-    PlayOneMatch();
-    PlayOneMatch();
+    PlayOneMatch(false);
+    PlayOneMatch(true);
+    // "Watch again" left the final screen for the menu, with the match's replay complete.
+    EXPECT_TRUE(Shown("MenuScreen"));
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched[0], options.ReplayFolder / "last.qvreplay");
 
     const Replay::ReplayArchive* archive = FindReplayArchive(app->GetScene());
     ASSERT_NE(archive, nullptr);

@@ -35,7 +35,11 @@
 #include "game/core/CarView.h"
 #include "game/core/bonuses/Rocket.h"
 #include "game/core/bonuses/RocketLauncher.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/sdk/AdDisplay.h"
+#include "game/ui/common/ScreenController.h"
 #include "game/sdk/HouseAdView.h"
 #include "game/sdk/HouseBanner.h"
 
@@ -58,6 +62,8 @@ struct Options {
     bool closeUps = false;
     float yawDegrees = -5.0f;
     std::string houseAd;
+    std::string popup;
+    int tabs = 0;
 };
 
 /// Camera at `eye` looking at `target`, a sun, a soft sky.
@@ -189,6 +195,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--sprites", options.sprites, "every sprite on one sheet");
     cli.add_option("--house-ad", options.houseAd, "the ad stand-in's display: rewarded, interstitial or banner")
         ->check(CLI::IsMember({"rewarded", "interstitial", "banner"}));
+    cli.add_option("--tab", options.tabs, "presses Tab this many times first (the keyboard's focus ring)");
+    cli.add_option("--popup", options.popup, "a popup template by name (NoInternetConnectionPopup, ...) over the field");
     cli.add_flag("--close-ups", options.closeUps, "a close look at every skin, on one sheet (--width, --height per skin)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -273,6 +281,22 @@ int main(int argc, char** argv) {
                                                             [](Sdk::AdPlayback::Step, const std::string&) {});
                 Sdk::HouseAdView::Make(scene, std::move(ad), false);
             }
+        } else if (!options.popup.empty()) {
+            // A popup template made as the game makes it, under a screen controller, --frames into
+            // its opening (60 a second; it has opened after 20).
+            AddTiles(scene, {0, 0, 0}, 7, 9);
+            AddView(scene, {0.0f, 7.0f, -9.0f}, {0.0f, 0.0f, 0.0f}, 55.0f);
+            Engine::TemplatePtr recipe = Engine::TemplateLibrary::Find(options.popup);
+            if (!recipe) {
+                std::fprintf(stderr, "no template named %s\n", options.popup.c_str());
+                return;
+            }
+            Engine::GameObject& ui = scene.CreateObject("UI");
+            Engine::UiBuilder::MakeCanvas(ui, {1080.0f, 1920.0f}, 0.5f);
+            ui.AddComponent<Engine::EventSystem>();
+            Engine::GameObject& area = Engine::UiBuilder::Fill(ui, "ScreenController").GetGameObject();
+            area.AddComponent<UI::Common::ScreenController>();
+            scene.Instantiate(*recipe, &area.GetTransform());
         }
     });
     if (options.closeUps) {
@@ -295,6 +319,12 @@ int main(int argc, char** argv) {
         return sheet.SavePng(options.out) ? 0 : 1;
     }
     app.LoadScene("Preview");
+    for (int i = 0; i < options.tabs; ++i) {
+        Engine::Input::InjectKey(Engine::KeyCode::Tab, true);
+        app.RunFrame();
+        Engine::Input::InjectKey(Engine::KeyCode::Tab, false);
+        app.RunFrame();
+    }
     for (int i = 0; i < options.frames; ++i) app.RunFrame();
     platform->RequestScreenshot(options.out);
     app.RunFrame();

@@ -219,6 +219,10 @@ TEST_F(FocusTest, TabWalksTheReachableInteractableButtonsInReadingOrder) {
     EXPECT_EQ(Focused(), "TopLeft");
     EXPECT_TRUE(topLeft->IsFocused());
     EXPECT_FALSE(topRight->IsFocused());
+
+    topRight->Navigable = false;  // a full-area tap target, say
+    Key(KeyCode::Tab);
+    EXPECT_EQ(Focused(), "BottomLeft");
 }
 
 TEST_F(FocusTest, ArrowsAndTheDpadMoveTheFocusToTheNearestButtonThatWay) {
