@@ -42,6 +42,7 @@
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
 #include "game/content/Content.h"
+#include "game/content/UiBenchScreen.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
 #include "game/configuration/AssetValue.h"
@@ -81,11 +82,19 @@ struct Options {
     bool frameStats = false;
     int bots = -1;
     bool closeUp = false;
+    bool uiBench = false;
     std::optional<std::string> replay;
     bool verify = false;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
+
+/// The interface toolkit's benchmark screen over whatever scene is loaded (made again after a
+/// scene load took the last one away).
+void EnsureUiBenchScreen(Engine::Scene& scene) {
+    if (scene.FindIncludingInactive("UiBenchScreen")) return;
+    Content::BuildUiBenchScreen(scene.CreateObject("UiBenchScreen"));
+}
 
 Engine::LogLevel ParseLevel(const std::string& name) {
     if (name == "debug") return Engine::LogLevel::Debug;
@@ -286,6 +295,7 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
@@ -293,7 +303,10 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {
         const int frames = options.frames > 0 ? options.frames : 1;
-        app.RunFrames(frames - 1);
+        for (int i = 0; i < frames - 1 && app.IsRunning(); ++i) {
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
+            app.RunFrame();
+        }
         platform->RequestScreenshot(*options.screenshot);
         app.RunFrame();
     } else if (options.frames > 0) {
@@ -362,6 +375,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--frame-stats", options.frameStats,
                  "Play --frames frames (default 3000) with the autopilot back to back and print frame times, "
                  "draw calls, time to the first frame and peak memory");
+    cli.add_flag("--ui-bench", options.uiBench,
+                 "With --frame-stats or --screenshot: lay the interface toolkit's benchmark screen (60 widgets) "
+                 "over the match");
     cli.add_option("--audio-out", options.audioOut,
                    "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
                    "window; nothing goes to the sound card");

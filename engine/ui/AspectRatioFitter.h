@@ -21,6 +21,8 @@ public:
     }
 
     void LayoutSelf() override;
+    void OnEnable() override { Join(*this, *this); }
+    void OnDisable() override { Leave(*this); }
 
 private:
     AspectMode mode = AspectMode::None;

@@ -7,12 +7,13 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
 
-Graphic* Canvas::LiveGraphic(Component& c) {
-    auto* g = dynamic_cast<Graphic*>(&c);
+Graphic* Canvas::LiveGraphic(const RectTransform& rect) {
+    Graphic* g = rect.Parts().Graphic;
     return g && g->IsActiveAndEnabled() ? g : nullptr;
 }
 
@@ -23,9 +24,13 @@ void Canvas::SetReferenceResolution(const glm::vec2& value) {
         return;
     }
     referenceResolution = value;
+    RectTransform::Invalidate();
 }
 
-void Canvas::SetMatchWidthOrHeight(float value) { matchWidthOrHeight = std::clamp(value, 0.0f, 1.0f); }
+void Canvas::SetMatchWidthOrHeight(float value) {
+    matchWidthOrHeight = std::clamp(value, 0.0f, 1.0f);
+    RectTransform::Invalidate();
+}
 
 void Canvas::SetSortOrder(int value) { sortOrder = value; }
 
@@ -50,11 +55,13 @@ Rect2D Canvas::SafeArea() const {
 }
 
 void Canvas::OnEnable() {
+    RectTransform::Invalidate();
     system = &GetScene().System<UiSystem>();
     system->Add(*this);
 }
 
 void Canvas::OnDisable() {
+    RectTransform::Invalidate();
     if (system) system->Remove(*this);
     system = nullptr;
 }

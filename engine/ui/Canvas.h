@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rect2D.h"
 
@@ -58,27 +59,31 @@ public:
     template <typename F>
     void ForEachGraphicInDrawOrder(F&& f) const {
         if (!IsActiveAndEnabled()) return;
-        VisitGraphics(GetGameObject(), f);
+        VisitGraphics(GetGameObject(), GetGameObject().GetComponent<RectTransform>(), f);
     }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     template <typename F>
-    static void VisitGraphics(const GameObject& object, F& f) {
+    static void VisitGraphics(const GameObject& object, const RectTransform* rect, F& f) {
         if (!object.ActiveInHierarchy()) return;
-        for (const auto& c : object.Components()) {
-            if (Graphic* g = LiveGraphic(*c)) f(*g);
-        }
+        if (rect)
+            if (Graphic* g = LiveGraphic(*rect)) f(*g);
         for (const Transform* child : object.GetTransform().Children()) {
             const GameObject& o = child->GetGameObject();
-            if (o.GetComponent<Canvas>()) continue;
-            VisitGraphics(o, f);
+            const RectTransform* r = o.GetComponent<RectTransform>();
+            if (r && r->Parts().Canvas) continue;
+            VisitGraphics(o, r, f);
         }
     }
-    /// The component as a graphic when it is one and active and enabled, else null.
-    static Graphic* LiveGraphic(Component& c);
+    /// The rect's graphic when it has one that is active and enabled, else null.
+    static Graphic* LiveGraphic(const RectTransform& rect);
 
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;

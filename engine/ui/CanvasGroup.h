@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -21,6 +22,10 @@ public:
     /// Whether graphics below it can be hit by the pointer at all.
     bool BlocksRaycasts() const { return blocksRaycasts; }
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
     /// The product of the alphas of the enabled groups on the object and its ancestors.
     static float EffectiveAlpha(const GameObject& object);

@@ -18,6 +18,8 @@ public:
     void SetVerticalFit(FitMode value) { fit[1] = value; }
 
     void LayoutSelf() override;
+    void OnEnable() override { Join(*this, *this); }
+    void OnDisable() override { Leave(*this); }
 
 private:
     FitMode fit[2]{FitMode::Unconstrained, FitMode::Unconstrained};

@@ -42,6 +42,7 @@ void GlyphAtlas::Wipe() {
     const float middle = (static_cast<float>(WhiteBlock) * 0.5f + Padding) / static_cast<float>(Size);
     whiteUv = {middle, middle};
     glyphs.clear();
+    sprites.clear();
     shelfX = WhiteBlock + 2 * Padding;
     shelfY = 0;
     shelfHeight = WhiteBlock + 2 * Padding;
@@ -131,8 +132,8 @@ FontRasterizer::LineMetrics GlyphAtlas::Line(float size, bool bold) {
     return {line.Ascent * scale, line.Descent * scale, line.LineHeight * scale};
 }
 
-bool GlyphAtlas::Pack(int width, int height, int& x, int& y) {
-    const int w = width + 2 * Padding, h = height + 2 * Padding;
+bool GlyphAtlas::Pack(int width, int height, int& x, int& y, int padding) {
+    const int w = width + 2 * padding, h = height + 2 * padding;
     if (w > Size || h > Size) return false;
     if (shelfX + w > Size) {
         shelfY += shelfHeight;
@@ -140,10 +141,44 @@ bool GlyphAtlas::Pack(int width, int height, int& x, int& y) {
         shelfHeight = 0;
     }
     if (shelfY + h > Size) return false;
-    x = shelfX + Padding;
-    y = shelfY + Padding;
+    x = shelfX + padding;
+    y = shelfY + padding;
     shelfX += w;
     shelfHeight = std::max(shelfHeight, h);
+    return true;
+}
+
+bool GlyphAtlas::PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& region) {
+    if (!sprite) return false;
+    const int w = sprite->Width(), h = sprite->Height();
+    if (w <= 0 || h <= 0 || w > MaxSpriteTexels || h > MaxSpriteTexels) return false;
+    if (auto it = sprites.find(sprite.get()); it != sprites.end() && it->second.Version == sprite->Version()) {
+        region = it->second.Region;
+        return true;
+    }
+    if (full) return false;
+    // Two texels of the sprite's own edge around it, so that filtering at its rim reads nothing
+    // of its neighbours.
+    constexpr int Edge = 2;
+    int x = 0, y = 0;
+    if (!Pack(w, h, x, y, Edge)) {
+        full = true;
+        return false;
+    }
+    const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+    const int pw = w + 2 * Edge, ph = h + 2 * Edge;
+    scratchRgba.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
+    for (int row = 0; row < ph; ++row)
+        for (int col = 0; col < pw; ++col) {
+            const int sx = std::clamp(col - Edge, 0, w - 1), sy = std::clamp(row - Edge, 0, h - 1);
+            for (int k = 0; k < 4; ++k)
+                scratchRgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(col)) * 4 + static_cast<std::size_t>(k)] =
+                    pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4 + static_cast<std::size_t>(k)];
+        }
+    texture->SetRegion(x - Edge, y - Edge, pw, ph, scratchRgba.data());
+    const float inv = 1.0f / static_cast<float>(Size);
+    region = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv};
+    sprites[sprite.get()] = {sprite, sprite->Version(), region};
     return true;
 }
 
@@ -157,7 +192,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint, int pixelSize, boo
     if (rasterizer->Rasterize(codepoint, pixelSize, bold, outlinePixels, scratch) && scratch.Width > 0 && scratch.Height > 0 &&
         scratch.Coverage.size() >= static_cast<std::size_t>(scratch.Width) * static_cast<std::size_t>(scratch.Height)) {
         int x = 0, y = 0;
-        if (!Pack(scratch.Width, scratch.Height, x, y)) {
+        if (!Pack(scratch.Width, scratch.Height, x, y, Padding)) {
             full = true;
             return missing;
         }

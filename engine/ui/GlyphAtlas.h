@@ -13,9 +13,10 @@
 
 namespace Engine {
 
-/// The one texture every text of the user interface is drawn from: glyphs rasterised once per
-/// size and packed on shelves, plus a white block that plain-colour images use, so that texts and
-/// plain panels go in the same draw. Glyphs are white with their coverage in alpha.
+/// The one texture the user interface is drawn from: glyphs rasterised once per size and packed
+/// on shelves, a white block that plain-colour images use, and copies of the small sprites
+/// (panels, pills, icons), so that texts, panels and pictures go in the same draw. Glyphs are
+/// white with their coverage in alpha.
 ///
 /// Layout measures with advances taken at one reference size and scaled (`Advance`, `Line`), so a
 /// text wraps the same at every screen size; drawing uses glyphs rasterised at the real pixel size.
@@ -53,6 +54,13 @@ public:
     /// no picture this time; the atlas is wiped at the next `BeginFrame`.
     const Glyph& Find(char32_t codepoint, int pixelSize, bool bold, int outlinePixels = 0);
 
+    /// Sprites up to this many texels a side are copied into the atlas.
+    static constexpr int MaxSpriteTexels = 128;
+    /// Where the whole of `sprite` lies in the atlas (u0, v0, u1, v1), copying it in on first use
+    /// (and again after its pixels changed). False for a sprite too big for it, or when the atlas
+    /// is full (it is wiped at the next `BeginFrame`).
+    bool PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& region);
+
     /// Texture coordinates of the middle of the white block.
     glm::vec2 WhiteUv() const { return whiteUv; }
     const std::shared_ptr<Texture>& GetTexture() const { return texture; }
@@ -71,13 +79,19 @@ public:
 private:
     GlyphAtlas();
     void Wipe();
-    bool Pack(int width, int height, int& x, int& y);
+    bool Pack(int width, int height, int& x, int& y, int padding);
 
     FontRasterizer* rasterizer = nullptr;
     std::shared_ptr<Texture> texture;
     glm::vec2 whiteUv{0.0f};
     std::unordered_map<std::uint64_t, Glyph> glyphs;
     std::unordered_map<std::uint64_t, float> advances;
+    struct SpriteEntry {
+        std::shared_ptr<Texture> Sprite;  // kept, so that the address stays its own
+        std::uint64_t Version = 0;
+        glm::vec4 Region{0.0f};
+    };
+    std::unordered_map<const Texture*, SpriteEntry> sprites;
     FontRasterizer::LineMetrics lines[2]{};
     bool linesKnown[2]{false, false};
     int shelfX = 0, shelfY = 0, shelfHeight = 0;

@@ -25,23 +25,18 @@ bool Graphic::IsRaycastHit(const glm::vec2& screenPx) const {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;
     const RectTransform* rt = GetRectTransform();
     if (!rt) return false;
+    // The cheap test first: most graphics are nowhere near the finger.
+    if (!rt->ContainsScreenPoint(screenPx)) return false;
     const Canvas* canvas = rt->GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return false;
-    if (!rt->ContainsScreenPoint(screenPx)) return false;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-        const GameObject& o = t->GetGameObject();
-        for (const auto& c : o.Components()) {
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->Enabled() && !group->BlocksRaycasts())
-                return false;
-            if (auto* mask = dynamic_cast<const Mask*>(c.get()); mask && mask->Enabled() && t != &GetTransform()) {
-                // The same upright box the drawing is clipped to.
-                if (const auto* maskRect = o.GetComponent<RectTransform>()) {
-                    const Rect2D box = maskRect->ScreenBounds();
-                    if (screenPx.x < box.X || screenPx.y < box.Y || screenPx.x > box.XMax() || screenPx.y > box.YMax()) return false;
-                }
-            }
+    for (const RectTransform* r = rt; r; r = r->ParentRect()) {
+        const RectTransform::UiParts& parts = r->Parts();
+        if (parts.Group && parts.Group->Enabled() && !parts.Group->BlocksRaycasts()) return false;
+        if (parts.Mask && parts.Mask->Enabled() && r != rt) {
+            // The same upright box the drawing is clipped to.
+            const Rect2D box = r->ScreenBounds();
+            if (screenPx.x < box.X || screenPx.y < box.Y || screenPx.x > box.XMax() || screenPx.y > box.YMax()) return false;
         }
-        if (o.GetComponent<Canvas>()) break;
     }
     return true;
 }

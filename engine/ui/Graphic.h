@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/math/Rect2D.h"
 #include "engine/render/Color.h"
 
@@ -26,6 +27,10 @@ public:
     /// active and enabled, a raycast target, under a canvas, the point is inside its rect (with
     /// every scale and rotation), inside the rect of every active ancestor `Mask`, and no active
     /// ancestor `CanvasGroup` (itself included) has blocks-raycasts off.
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
+
     virtual bool IsRaycastHit(const glm::vec2& screenPx) const;
 
     RectTransform* GetRectTransform() const;

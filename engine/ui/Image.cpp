@@ -69,6 +69,36 @@ void Image::BuildGeometry(UiGeometry& out) {
     }
 }
 
+bool Image::PlainCenter() {
+    if (!sprite) return true;
+    if (centerOf == sprite.get() && centerVersion == sprite->Version() && centerBorder == border) return plainCenter;
+    centerOf = sprite.get();
+    centerVersion = sprite->Version();
+    centerBorder = border;
+    // The texels strictly inside the borders (of the sprite's part of its texture).
+    const int w = sprite->Width(), h = sprite->Height();
+    const int x0 = static_cast<int>(std::ceil(uvRect.x * static_cast<float>(w) + border.x));
+    const int x1 = static_cast<int>(std::floor(uvRect.z * static_cast<float>(w) - border.z));
+    const int y0 = static_cast<int>(std::ceil(uvRect.y * static_cast<float>(h) + border.y));
+    const int y1 = static_cast<int>(std::floor(uvRect.w * static_cast<float>(h) - border.w));
+    plainCenter = true;
+    const std::vector<std::uint8_t>& px = sprite->Pixels();
+    const auto at = [&](int x, int y) { return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4; };
+    if (x1 <= x0 || y1 <= y0 || px.empty()) return plainCenter;
+    // One texel more each way: filtering at the middle's rim reads those too.
+    const int ax = std::max(x0 - 1, 0), ay = std::max(y0 - 1, 0), bx = std::min(x1 + 1, w), by = std::min(y1 + 1, h);
+    const std::size_t first = at(ax, ay);
+    for (int y = ay; y < by && plainCenter; ++y)
+        for (int x = ax; x < bx; ++x) {
+            const std::size_t i = at(x, y);
+            if (px[i] != px[first] || px[i + 1] != px[first + 1] || px[i + 2] != px[first + 2] || px[i + 3] != px[first + 3]) {
+                plainCenter = false;
+                break;
+            }
+        }
+    return plainCenter;
+}
+
 void Image::BuildSliced(UiGeometry& out, const Rect2D& r) {
     if (!sprite || border == glm::vec4(0.0f)) {
         out.Quad({r.X, r.Y}, {r.XMax(), r.YMax()}, uvRect, GetColor(), sprite);
@@ -91,10 +121,12 @@ void Image::BuildSliced(UiGeometry& out, const Rect2D& r) {
     const float ys[4] = {r.Y, r.Y + bottom, r.YMax() - top, r.YMax()};
     const float us[4] = {uvRect.x, uvRect.x + border.x / tw, uvRect.z - border.z / tw, uvRect.z};
     const float vs[4] = {uvRect.y, uvRect.y + border.y / th, uvRect.w - border.w / th, uvRect.w};
+    const bool plain = PlainCenter();
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !fillCenter) continue;
-            out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, GetColor(), sprite);
+            const bool center = i == 1 && j == 1;
+            if (center && !fillCenter) continue;
+            out.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, GetColor(), sprite, center && plain);
         }
 }
 

@@ -69,6 +69,8 @@ private:
     Rect2D DrawRect(const Rect2D& rect) const;
     void BuildSliced(UiGeometry& out, const Rect2D& r);
     void BuildFilled(UiGeometry& out, const Rect2D& r);
+    /// Whether the middle of the nine-slice is one colour (then stretching it needs no filtering).
+    bool PlainCenter();
 
     std::shared_ptr<Texture> sprite;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
@@ -81,6 +83,10 @@ private:
     float fillAmount = 1.0f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    const Texture* centerOf = nullptr;
+    std::uint64_t centerVersion = 0;
+    glm::vec4 centerBorder{-1.0f};
+    bool plainCenter = false;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -24,6 +25,10 @@ public:
     void SetFlexibleWidth(float value) { flexibleWidth = value; }
     float FlexibleHeight() const { return flexibleHeight; }
     void SetFlexibleHeight(float value) { flexibleHeight = value; }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
 private:
     bool ignoreLayout = false;

@@ -10,12 +10,12 @@
 namespace Engine {
 
 bool LayoutGroup::IgnoresLayout(const RectTransform& child) {
-    const LayoutElement* e = child.GetComponent<LayoutElement>();
+    const LayoutElement* e = child.Parts().Element;
     return !child.GetGameObject().ActiveSelf() || (e && e->Enabled() && e->IgnoreLayout());
 }
 
 float LayoutGroup::MinSizeOf(RectTransform& child, int axis) {
-    if (const auto* e = child.GetComponent<LayoutElement>(); e && e->Enabled()) {
+    if (const auto* e = child.Parts().Element; e && e->Enabled()) {
         const float v = axis == 0 ? e->MinWidth() : e->MinHeight();
         if (v >= 0.0f) return v;
     }
@@ -23,16 +23,17 @@ float LayoutGroup::MinSizeOf(RectTransform& child, int axis) {
 }
 
 float LayoutGroup::PreferredSizeOf(RectTransform& child, int axis) {
-    if (const auto* e = child.GetComponent<LayoutElement>(); e && e->Enabled()) {
+    const RectTransform::UiParts& parts = child.Parts();
+    if (const auto* e = parts.Element; e && e->Enabled()) {
         const float v = axis == 0 ? e->PreferredWidth() : e->PreferredHeight();
         if (v >= 0.0f) return std::max(v, MinSizeOf(child, axis));
     }
     float size = -1.0f;
-    if (auto* group = child.GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    if (auto* group = parts.Layout; group && group->Enabled()) {
         size = group->PreferredSize(axis);
-    } else if (auto* text = child.GetComponent<Text>(); text && text->Enabled()) {
+    } else if (auto* text = parts.Text; text && text->Enabled()) {
         size = axis == 0 ? text->PreferredWidth() : text->PreferredHeight();
-    } else if (auto* image = child.GetComponent<Image>(); image && image->Enabled() && image->Sprite()) {
+    } else if (auto* image = parts.Image; image && image->Enabled() && image->Sprite()) {
         size = image->NativeSize()[axis];
     }
     if (size < 0.0f) size = child.Size()[axis];
@@ -40,7 +41,7 @@ float LayoutGroup::PreferredSizeOf(RectTransform& child, int axis) {
 }
 
 float LayoutGroup::FlexibleSizeOf(RectTransform& child, int axis) {
-    if (const auto* e = child.GetComponent<LayoutElement>(); e && e->Enabled()) {
+    if (const auto* e = child.Parts().Element; e && e->Enabled()) {
         const float v = axis == 0 ? e->FlexibleWidth() : e->FlexibleHeight();
         if (v >= 0.0f) return v;
     }

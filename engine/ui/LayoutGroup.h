@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/Text.h"
 
@@ -30,6 +31,13 @@ public:
     /// Where the children sit when they take less room than the group has.
     TextAlignment ChildAlignment() const { return childAlignment; }
     void SetChildAlignment(TextAlignment value) { childAlignment = value; }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
+
+    void OnEnable() override { Join(*this, *this); }
+    void OnDisable() override { Leave(*this); }
 
     /// Preferred width (axis 0) or height (axis 1) of the group for its current children.
     virtual float PreferredSize(int axis) = 0;

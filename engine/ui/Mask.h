@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -12,6 +13,10 @@ class Mask : public Component {
 public:
     bool ShowMaskGraphic() const { return showMaskGraphic; }
     void SetShowMaskGraphic(bool value) { showMaskGraphic = value; }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
 private:
     bool showMaskGraphic = true;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Color.h"
 
@@ -36,6 +37,10 @@ public:
     /// Layers drawn (the "UI" layer by default).
     std::uint32_t CullingMask() const { return cullingMask; }
     void SetCullingMask(std::uint32_t value) { cullingMask = value; }
+
+    /// Tells the rects that the toolkit's parts on this object changed.
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
     /// The camera's view and projection for a viewport of `aspect` (width / height); left-handed
     /// like every camera, looking along the view's +z.

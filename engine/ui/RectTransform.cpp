@@ -4,7 +4,16 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ModelView.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -40,32 +49,94 @@ Affine2 ScaleAndTurn(const Transform& t) {
 
 } // namespace
 
+void RectTransform::Awake() {
+    GetTransform().AddListener(this);
+    listening = true;
+    InvalidateParts();
+}
+
+void RectTransform::OnEnable() { Invalidate(); }
+void RectTransform::OnDisable() { Invalidate(); }
+
+void RectTransform::OnDestroy() {
+    if (listening) GetTransform().RemoveListener(this);
+    listening = false;
+    InvalidateParts();
+}
+
 void RectTransform::Stretch(const glm::vec4& insets) {
-    anchorMin = glm::vec2(0.0f);
-    anchorMax = glm::vec2(1.0f);
+    SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
     // With the anchors at the corners, the inset corners are the pivot's offset and the size.
-    sizeDelta = {-(insets.x + insets.z), -(insets.y + insets.w)};
-    anchoredPosition = {insets.x * (1.0f - pivot.x) - insets.z * pivot.x, insets.y * (1.0f - pivot.y) - insets.w * pivot.y};
+    SetSizeDelta({-(insets.x + insets.z), -(insets.y + insets.w)});
+    SetAnchoredPosition({insets.x * (1.0f - pivot.x) - insets.z * pivot.x, insets.y * (1.0f - pivot.y) - insets.w * pivot.y});
 }
 
 void RectTransform::SetSize(const glm::vec2& size) {
     const RectTransform* parent = ParentRect();
     const glm::vec2 parentSize = parent ? parent->Size() : glm::vec2(0.0f);
-    sizeDelta = size - (anchorMax - anchorMin) * parentSize;
+    SetSizeDelta(size - (anchorMax - anchorMin) * parentSize);
 }
 
-RectTransform* RectTransform::ParentRect() const {
-    if (GetComponent<Canvas>()) return nullptr;
-    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
-        if (auto* r = t->GetGameObject().GetComponent<RectTransform>()) return r;
-    return nullptr;
+const RectTransform::UiParts& RectTransform::Parts() const {
+    if (parts.Revision == partsRevision) return parts;
+    UiParts p;
+    for (const auto& c : GetGameObject().Components()) {
+        Component* raw = c.get();
+        if (!p.Canvas) p.Canvas = dynamic_cast<Canvas*>(raw);
+        if (!p.Graphic) {
+            p.Graphic = dynamic_cast<Graphic*>(raw);
+            if (p.Graphic) {
+                p.Text = dynamic_cast<Text*>(raw);
+                p.Image = dynamic_cast<Image*>(raw);
+            }
+        }
+        if (!p.Group) p.Group = dynamic_cast<CanvasGroup*>(raw);
+        if (!p.Mask) p.Mask = dynamic_cast<Mask*>(raw);
+        if (!p.Element) p.Element = dynamic_cast<LayoutElement*>(raw);
+        if (!p.Layout) p.Layout = dynamic_cast<LayoutGroup*>(raw);
+        if (!p.View) p.View = dynamic_cast<ModelView*>(raw);
+    }
+    p.Revision = partsRevision;
+    parts = p;
+    return parts;
 }
 
-Canvas* RectTransform::GetCanvas() const {
-    for (const Transform* t = &GetTransform(); t; t = t->Parent())
-        if (auto* c = t->GetGameObject().GetComponent<Canvas>()) return c;
-    return nullptr;
+const RectTransform::Resolved& RectTransform::Current() const {
+    const glm::ivec2 screen{Input::ScreenWidth(), Input::ScreenHeight()};
+    if (resolved.Revision == revision && resolved.Screen == screen) return resolved;
+    Resolved r;
+    r.OwnCanvas = Parts().Canvas;
+    if (r.OwnCanvas) {
+        const glm::vec2 size = r.OwnCanvas->CanvasSize();
+        const float s = r.OwnCanvas->ScaleFactor();
+        r.Rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        r.ToScreen.X = {s, 0.0f};
+        r.ToScreen.Y = {0.0f, s};
+        r.ToScreen.Origin = r.OwnCanvas->ScreenSize() * 0.5f;
+        r.Owner = r.OwnCanvas;
+    } else {
+        for (const Transform* t = GetTransform().Parent(); t && !r.Parent; t = t->Parent())
+            r.Parent = t->GetGameObject().GetComponent<RectTransform>();
+        Affine2 toParent;
+        if (r.Parent) {
+            const Resolved& p = r.Parent->Current();
+            Resolve(p.Rect, r.Rect, toParent);
+            r.ToScreen = p.ToScreen * toParent;
+            r.Owner = p.Owner;
+        } else {
+            Resolve(Rect2D{}, r.Rect, toParent);
+            r.ToScreen = toParent;
+        }
+    }
+    r.Revision = revision;
+    r.Screen = screen;
+    resolved = r;
+    return resolved;
 }
+
+RectTransform* RectTransform::ParentRect() const { return Current().Parent; }
+
+Canvas* RectTransform::GetCanvas() const { return Current().Owner; }
 
 void RectTransform::Resolve(const Rect2D& parentRect, Rect2D& rect, Affine2& toParent) const {
     const glm::vec2 parentMin{parentRect.X, parentRect.Y};
@@ -79,50 +150,28 @@ void RectTransform::Resolve(const Rect2D& parentRect, Rect2D& rect, Affine2& toP
     toParent.Origin = pivotAt;
 }
 
-Rect2D RectTransform::Rect() const {
-    if (const Canvas* canvas = GetComponent<Canvas>()) {
-        const glm::vec2 size = canvas->CanvasSize();
-        return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    }
-    const RectTransform* parent = ParentRect();
-    const Rect2D parentRect = parent ? parent->Rect() : Rect2D{};
-    Rect2D rect;
-    Affine2 ignored;
-    Resolve(parentRect, rect, ignored);
-    return rect;
-}
+Rect2D RectTransform::Rect() const { return Current().Rect; }
 
 glm::vec2 RectTransform::Size() const {
-    const Rect2D r = Rect();
+    const Rect2D& r = Current().Rect;
     return {r.Width, r.Height};
 }
 
 Affine2 RectTransform::LocalToParent() const {
-    if (GetComponent<Canvas>()) return {};
-    const RectTransform* parent = ParentRect();
+    const Resolved& r = Current();
+    if (r.OwnCanvas) return {};
     Rect2D rect;
     Affine2 toParent;
-    Resolve(parent ? parent->Rect() : Rect2D{}, rect, toParent);
+    Resolve(r.Parent ? r.Parent->Current().Rect : Rect2D{}, rect, toParent);
     return toParent;
 }
 
-Affine2 RectTransform::LocalToScreen() const {
-    if (const Canvas* canvas = GetComponent<Canvas>()) {
-        const float s = canvas->ScaleFactor();
-        Affine2 m;
-        m.X = {s, 0.0f};
-        m.Y = {0.0f, s};
-        m.Origin = canvas->ScreenSize() * 0.5f;
-        return m;
-    }
-    const RectTransform* parent = ParentRect();
-    if (!parent) return LocalToParent();
-    return parent->LocalToScreen() * LocalToParent();
-}
+Affine2 RectTransform::LocalToScreen() const { return Current().ToScreen; }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
-    const Rect2D r = Rect();
-    const Affine2 m = LocalToScreen();
+    const Resolved& c = Current();
+    const Rect2D& r = c.Rect;
+    const Affine2& m = c.ToScreen;
     return {m.Apply({r.X, r.Y}), m.Apply({r.X, r.YMax()}), m.Apply({r.XMax(), r.YMax()}), m.Apply({r.XMax(), r.Y})};
 }
 
@@ -145,7 +194,7 @@ Rect2D RectTransform::CanvasRect() const {
 
 bool RectTransform::ScreenPointToLocal(const glm::vec2& screenPx, glm::vec2& local) const {
     Affine2 inverse;
-    if (!LocalToScreen().Inverse(inverse)) return false;
+    if (!Current().ToScreen.Inverse(inverse)) return false;
     local = inverse.Apply(screenPx);
     return true;
 }
@@ -153,7 +202,7 @@ bool RectTransform::ScreenPointToLocal(const glm::vec2& screenPx, glm::vec2& loc
 bool RectTransform::ContainsScreenPoint(const glm::vec2& screenPx) const {
     glm::vec2 local;
     if (!ScreenPointToLocal(screenPx, local)) return false;
-    const Rect2D r = Rect();
+    const Rect2D& r = Current().Rect;
     return local.x >= r.X && local.x <= r.XMax() && local.y >= r.Y && local.y <= r.YMax();
 }
 

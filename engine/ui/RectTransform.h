@@ -4,12 +4,23 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Rect2D.h"
 
 namespace Engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Image;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class ModelView;
+class Text;
 
 /// A 2D affine map (x' = M * (x, y, 1)): how a rectangle's local units land in its parent's or on
 /// the screen.
@@ -43,25 +54,29 @@ struct Affine2 {
 /// So with equal anchors SizeDelta is the size and AnchoredPosition the pivot's offset from the
 /// anchor; with anchors at the parent's corners (0, 0)-(1, 1) SizeDelta is how much bigger than
 /// the parent the rect is.
-class RectTransform : public Component {
+///
+/// Where a rect lands is worked out once and kept until anything that could move a rect changes
+/// (a rect's values, a Transform above one, the hierarchy, a canvas, the screen size), so the
+/// queries below are cheap when asked again and again (hit tests, drawing).
+class RectTransform : public Component, private TransformListener {
 public:
     glm::vec2 AnchorMin() const { return anchorMin; }
-    void SetAnchorMin(const glm::vec2& value) { anchorMin = value; }
+    void SetAnchorMin(const glm::vec2& value) { Assign(anchorMin, value); }
     glm::vec2 AnchorMax() const { return anchorMax; }
-    void SetAnchorMax(const glm::vec2& value) { anchorMax = value; }
+    void SetAnchorMax(const glm::vec2& value) { Assign(anchorMax, value); }
     /// Both anchors at once.
     void SetAnchors(const glm::vec2& min, const glm::vec2& max) {
-        anchorMin = min;
-        anchorMax = max;
+        Assign(anchorMin, min);
+        Assign(anchorMax, max);
     }
     /// Point of the rect (0..1 per axis) that the anchored position places and that scale and
     /// rotation turn about.
     glm::vec2 Pivot() const { return pivot; }
-    void SetPivot(const glm::vec2& value) { pivot = value; }
+    void SetPivot(const glm::vec2& value) { Assign(pivot, value); }
     glm::vec2 AnchoredPosition() const { return anchoredPosition; }
-    void SetAnchoredPosition(const glm::vec2& value) { anchoredPosition = value; }
+    void SetAnchoredPosition(const glm::vec2& value) { Assign(anchoredPosition, value); }
     glm::vec2 SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(const glm::vec2& value) { sizeDelta = value; }
+    void SetSizeDelta(const glm::vec2& value) { Assign(sizeDelta, value); }
     /// Fills the parent, inset by `insets` (left, bottom, right, top) canvas units.
     void Stretch(const glm::vec4& insets = glm::vec4(0.0f));
     /// Sets SizeDelta so that the rect is `size` wide and high with the current anchors.
@@ -90,11 +105,63 @@ public:
     /// The nearest ancestor's RectTransform, or null at the root.
     RectTransform* ParentRect() const;
 
-    /// What a rect of the given parent rectangle comes to (shared by the layout walk, which knows
-    /// the parent's rect already, and the queries above, which work it out).
+    /// What a rect of the given parent rectangle comes to.
     void Resolve(const Rect2D& parentRect, Rect2D& rect, Affine2& toParent) const;
 
+    /// Grows whenever something changes that could move any rect; a rect's kept result is good
+    /// while it has not grown. Canvases and the toolkit's own code call `Invalidate`.
+    static std::uint64_t Revision() { return revision; }
+    static void Invalidate() { ++revision; }
+
+    /// The toolkit's components on this rect's object, found once per change of them (their
+    /// Awake and OnDestroy call `InvalidateParts`): the layout, the drawing and the hit tests ask
+    /// for them every frame.
+    struct UiParts {
+        std::uint64_t Revision = 0;
+        Engine::Canvas* Canvas = nullptr;
+        Engine::Graphic* Graphic = nullptr;
+        Engine::Text* Text = nullptr;
+        Engine::Image* Image = nullptr;
+        Engine::CanvasGroup* Group = nullptr;
+        Engine::Mask* Mask = nullptr;
+        Engine::LayoutElement* Element = nullptr;
+        Engine::LayoutGroup* Layout = nullptr;
+        Engine::ModelView* View = nullptr;
+    };
+    const UiParts& Parts() const;
+    static void InvalidateParts() {
+        ++partsRevision;
+        ++revision;
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
+    struct Resolved {
+        std::uint64_t Revision = 0;
+        glm::ivec2 Screen{-1};
+        Rect2D Rect;
+        Affine2 ToScreen;
+        RectTransform* Parent = nullptr;
+        Engine::Canvas* OwnCanvas = nullptr;
+        Engine::Canvas* Owner = nullptr;
+    };
+    const Resolved& Current() const;
+    void OnTransformChanged(Transform&) override { Invalidate(); }
+    void Assign(glm::vec2& field, const glm::vec2& value) {
+        if (field == value) return;
+        field = value;
+        Invalidate();
+    }
+
+    static inline std::uint64_t revision = 1;
+    static inline std::uint64_t partsRevision = 1;
+    mutable Resolved resolved;
+    mutable UiParts parts;
+    bool listening = false;
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

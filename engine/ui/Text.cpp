@@ -253,7 +253,8 @@ void Text::BuildGeometry(UiGeometry& out) {
     for (const Quad& q : quads) {
         const Color& c = q.Layer == 0 ? shadowColor : q.Layer == 1 ? outlineColor : GetColor();
         const Color tint = q.Layer == 2 ? c : c.WithAlpha(c.a * GetColor().a);
-        out.Quad(q.Min + snap, q.Max + snap, q.Uv, tint, texture);
+        // Upright glyphs sit on whole pixels at their own size: read texel for texel.
+        out.Quad(q.Min + snap, q.Max + snap, q.Uv, tint, texture, upright);
     }
 }
 

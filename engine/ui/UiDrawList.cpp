@@ -4,11 +4,7 @@ namespace Engine {
 
 void UiDrawList::Clear() {
     vertices.clear();
-    for (int i = 0; i < used; ++i) {
-        Batch& b = batches[static_cast<std::size_t>(i)];
-        for (auto& t : b.Textures) t.reset();
-        b = Batch{};
-    }
+    for (int i = 0; i < used; ++i) batches[static_cast<std::size_t>(i)] = Batch{};
     used = 0;
 }
 
@@ -20,23 +16,14 @@ UiDrawList::Batch& UiDrawList::Open() {
     return b;
 }
 
-int UiDrawList::SlotFor(const std::shared_ptr<Texture>& texture) {
+void UiDrawList::Use(const std::shared_ptr<Texture>& own) {
     Batch* open = used > 0 ? &batches[static_cast<std::size_t>(used - 1)] : nullptr;
-    if (!open || open->Type != Kind::Triangles) {
-        open = &Open();
-        open->Textures[0] = atlas;
-        open->TextureCount = 1;
+    if (open && open->Type == Kind::Triangles && (!own || !open->Own || open->Own == own)) {
+        if (own) open->Own = own;
+        return;
     }
-    if (!texture || texture == atlas) return 0;
-    for (int i = 1; i < open->TextureCount; ++i)
-        if (open->Textures[static_cast<std::size_t>(i)] == texture) return i;
-    if (open->TextureCount == MaxTextures) {
-        open = &Open();
-        open->Textures[0] = atlas;
-        open->TextureCount = 1;
-    }
-    open->Textures[static_cast<std::size_t>(open->TextureCount)] = texture;
-    return open->TextureCount++;
+    Batch& b = Open();
+    b.Own = own;
 }
 
 void UiDrawList::AddModels(ModelView* view, const Rect2D& viewport, const Rect2D& clip) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,26 +18,31 @@ struct UiVertex {
     std::uint8_t Rgba[4]{255, 255, 255, 255};
     /// The clip rectangle (x0, y0, x1, y1) in pixels: pixels outside it are not drawn (masks).
     float ClipX0 = 0.0f, ClipY0 = 0.0f, ClipX1 = 0.0f, ClipY1 = 0.0f;
-    /// Which of the batch's textures this triangle reads (0..MaxTextures-1).
+    /// What this triangle reads: `UiDrawList::AtlasExact` (the atlas texel for texel: glyphs on
+    /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
+    /// filtered: sprites scaled, turned text) or `OwnTexture` (the batch's texture, filtered).
     float Slot = 0.0f;
 };
 
 /// What the canvases draw this frame, in order, as plain data for the renderer: triangles in
-/// batches that each read up to `MaxTextures` textures (slot 0 is always the glyph atlas, which
-/// also holds the white that plain panels use), and between them the 3D model views, drawn over
-/// what came before and under what follows. Refilled every frame; clearing keeps the storage, so
-/// a steady screen does not allocate.
+/// batches, and between them the 3D model views, drawn over what came before and under what
+/// follows. Every batch reads the glyph atlas (which also holds the white of plain panels and
+/// the small sprites) and at most one texture of its own (a sprite too big for the atlas); a
+/// batch ends only where another own texture or a model view comes. Refilled every frame;
+/// clearing keeps the storage, so a steady screen does not allocate.
 class UiDrawList {
 public:
-    static constexpr int MaxTextures = 4;
+    static constexpr int AtlasExact = 0;
+    static constexpr int AtlasSmooth = 1;
+    static constexpr int OwnTexture = 2;
 
     enum class Kind { Triangles, Models };
     struct Batch {
         Kind Type = Kind::Triangles;
         int FirstVertex = 0;
         int VertexCount = 0;
-        std::array<std::shared_ptr<Texture>, MaxTextures> Textures{};
-        int TextureCount = 0;
+        /// The batch's own texture, or null.
+        std::shared_ptr<Texture> Own;
         /// Models: the view, its screen rectangle (the viewport) and its clip (scissor), pixels.
         ModelView* View = nullptr;
         Rect2D Viewport;
@@ -46,9 +50,9 @@ public:
     };
 
     void Clear();
-    /// The slot of `texture` in the open triangle batch, opening a new batch when it is full or
-    /// the last one drew models. Null means the atlas.
-    int SlotFor(const std::shared_ptr<Texture>& texture);
+    /// Makes sure a triangle batch is open that reads `own` (null: only the atlas), opening a
+    /// new one after a model view or for another own texture.
+    void Use(const std::shared_ptr<Texture>& own);
     /// Appends one vertex to the open batch (after SlotFor).
     void Add(const UiVertex& v) {
         vertices.push_back(v);

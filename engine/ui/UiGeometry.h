@@ -38,9 +38,11 @@ public:
     GlyphAtlas& Atlas() { return atlas; }
 
     /// An axis-aligned (in local units) rectangle from `min` to `max` with texture part `uv`
-    /// (u0, v0, u1, v1). A null texture is plain colour.
+    /// (u0, v0, u1, v1) of `texture` (the atlas itself, a sprite, or null for plain colour).
+    /// `exact`: the part is read texel for texel (a glyph on whole pixels, the uniform middle of
+    /// a nine-slice), which is cheaper to draw than filtering.
     void Quad(const glm::vec2& min, const glm::vec2& max, const glm::vec4& uv, const Color& color,
-              const std::shared_ptr<Texture>& texture);
+              const std::shared_ptr<Texture>& texture, bool exact = false);
     /// One triangle, corners in local units.
     void Triangle(const glm::vec2 (&p)[3], const glm::vec2 (&uv)[3], const Color& color,
                   const std::shared_ptr<Texture>& texture);
@@ -49,6 +51,8 @@ public:
 
 private:
     UiVertex Vertex(const glm::vec2& local, const glm::vec2& uv, const std::uint8_t (&rgba)[4], int slot) const;
+    /// Where `texture`'s coordinates go and which slot reads them; opens the right batch.
+    int Route(const std::shared_ptr<Texture>& texture, bool exact, glm::vec4& region);
     void Bytes(const Color& color, std::uint8_t (&out)[4]) const;
 
     UiDrawList& list;

@@ -42,28 +42,26 @@ void UiSystem::Order() {
     }
 }
 
-void UiSystem::LayoutTree(GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    // Bottom-up: children's own sizes first.
-    for (Transform* child : object.GetTransform().Children()) {
-        GameObject& o = child->GetGameObject();
-        if (!o.GetComponent<Canvas>()) LayoutTree(o);
-    }
-    for (const auto& c : object.Components())
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && c->IsActiveAndEnabled()) l->LayoutSelf();
+void LayoutController::Join(Component& owner, LayoutController& controller) {
+    owner.GetScene().System<UiSystem>().AddLayout(owner, controller);
+}
+
+void LayoutController::Leave(Component& owner) {
+    if (auto* ui = owner.GetScene().FindSystem<UiSystem>()) ui->RemoveLayout(owner);
+}
+
+void UiSystem::AddLayout(Component& component, LayoutController& controller) {
+    for (const LayoutEntry& e : layouts)
+        if (e.Owner == &component) return;
+    layouts.push_back({&component, &controller, 0});
+}
+
+void UiSystem::RemoveLayout(Component& component) {
+    layouts.erase(std::remove_if(layouts.begin(), layouts.end(), [&](const LayoutEntry& e) { return e.Owner == &component; }),
+                  layouts.end());
 }
 
 namespace {
-
-void LayoutChildrenTree(GameObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    for (const auto& c : object.Components())
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && c->IsActiveAndEnabled()) l->LayoutChildren();
-    for (Transform* child : object.GetTransform().Children()) {
-        GameObject& o = child->GetGameObject();
-        if (!o.GetComponent<Canvas>()) LayoutChildrenTree(o);
-    }
-}
 
 glm::vec4 Intersect(const glm::vec4& a, const Rect2D& b) {
     return {std::max(a.x, b.X), std::max(a.y, b.Y), std::min(a.z, b.XMax()), std::min(a.w, b.YMax())};
@@ -72,11 +70,26 @@ glm::vec4 Intersect(const glm::vec4& a, const Rect2D& b) {
 } // namespace
 
 void UiSystem::Layout() {
-    for (Canvas* canvas : ordered) {
-        if (!canvas->IsActiveAndEnabled()) continue;
-        LayoutTree(canvas->GetGameObject());
-        LayoutChildrenTree(canvas->GetGameObject());
+    if (layouts.empty()) return;
+    for (LayoutEntry& e : layouts) {
+        e.Depth = 0;
+        for (const Transform* t = e.Owner->GetTransform().Parent(); t; t = t->Parent()) ++e.Depth;
     }
+    // Deepest first (insertion sort: stable, and no scratch memory).
+    for (std::size_t i = 1; i < layouts.size(); ++i) {
+        const LayoutEntry e = layouts[i];
+        std::size_t j = i;
+        while (j > 0 && layouts[j - 1].Depth < e.Depth) {
+            layouts[j] = layouts[j - 1];
+            --j;
+        }
+        layouts[j] = e;
+    }
+    // Sizes bottom-up, then places top-down.
+    for (const LayoutEntry& e : layouts)
+        if (e.Owner->IsActiveAndEnabled()) e.Controller->LayoutSelf();
+    for (std::size_t i = layouts.size(); i-- > 0;)
+        if (layouts[i].Owner->IsActiveAndEnabled()) layouts[i].Controller->LayoutChildren();
 }
 
 void UiSystem::PreRender() {
@@ -105,58 +118,37 @@ void UiSystem::PreRender() {
 void UiSystem::Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
                     const glm::vec4& clip, float scaleFactor) {
     if (!object.ActiveInHierarchy()) return;
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    // Objects without a rect pass their parent's on to their children.
     Rect2D rect = parentRect;
     Affine2 toScreen = parentToScreen;
-    const RectTransform* rt = object.GetComponent<RectTransform>();
-    const bool root = object.GetComponent<Canvas>() != nullptr;
-    if (rt && !root) {
-        Affine2 toParent;
-        rt->Resolve(parentRect, rect, toParent);
-        toScreen = parentToScreen * toParent;
-    }
-    const Mask* mask = nullptr;
-    for (const auto& c : object.Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) alpha *= g->Alpha();
-        if (auto* m = dynamic_cast<Mask*>(c.get()); m && m->Enabled()) mask = m;
-    }
-    if (alpha <= 0.0f) return;
     glm::vec4 childClip = clip;
-    if (mask && rt) {
-        const glm::vec2 corners[4] = {toScreen.Apply({rect.X, rect.Y}), toScreen.Apply({rect.X, rect.YMax()}),
-                                      toScreen.Apply({rect.XMax(), rect.YMax()}), toScreen.Apply({rect.XMax(), rect.Y})};
-        glm::vec2 lo = corners[0], hi = corners[0];
-        for (const glm::vec2& p : corners) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        childClip = Intersect(clip, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
-        if (childClip.z <= childClip.x || childClip.w <= childClip.y) return;
-    }
-    if (rt && (!mask || mask->ShowMaskGraphic())) {
-        for (const auto& c : object.Components()) {
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) {
-                geometry.Begin(rect, toScreen, alpha, clip, scaleFactor);
-                g->BuildGeometry(geometry);
-            }
-        }
-    }
     if (rt) {
-        if (auto* view = object.GetComponent<ModelView>(); view && view->IsActiveAndEnabled()) {
-            const glm::vec2 corners[4] = {toScreen.Apply({rect.X, rect.Y}), toScreen.Apply({rect.X, rect.YMax()}),
-                                          toScreen.Apply({rect.XMax(), rect.YMax()}), toScreen.Apply({rect.XMax(), rect.Y})};
-            glm::vec2 lo = corners[0], hi = corners[0];
-            for (const glm::vec2& p : corners) {
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
-            const glm::vec4 c = Intersect(childClip, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
-            if (c.z > c.x && c.w > c.y)
-                list.AddModels(view, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, {c.x, c.y, c.z - c.x, c.w - c.y});
+        // The rect's kept result: worked out once per change, shared with the hit tests.
+        rect = rt->Rect();
+        toScreen = rt->LocalToScreen();
+        const RectTransform::UiParts& parts = rt->Parts();
+        if (parts.Group && parts.Group->Enabled()) alpha *= parts.Group->Alpha();
+        if (alpha <= 0.0f) return;
+        const bool masking = parts.Mask && parts.Mask->Enabled();
+        Rect2D bounds;
+        if (masking || (parts.View && parts.View->IsActiveAndEnabled())) bounds = rt->ScreenBounds();
+        if (masking) {
+            childClip = Intersect(clip, bounds);
+            if (childClip.z <= childClip.x || childClip.w <= childClip.y) return;
+        }
+        if (parts.Graphic && parts.Graphic->IsActiveAndEnabled() && (!masking || parts.Mask->ShowMaskGraphic())) {
+            geometry.Begin(rect, toScreen, alpha, clip, scaleFactor);
+            parts.Graphic->BuildGeometry(geometry);
+        }
+        if (parts.View && parts.View->IsActiveAndEnabled()) {
+            const glm::vec4 c = Intersect(childClip, bounds);
+            if (c.z > c.x && c.w > c.y) list.AddModels(parts.View, bounds, {c.x, c.y, c.z - c.x, c.w - c.y});
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
         GameObject& o = child->GetGameObject();
-        if (o.GetComponent<Canvas>()) continue;
+        if (const RectTransform* r = o.GetComponent<RectTransform>(); r && r->Parts().Canvas) continue;
         Walk(o, rect, toScreen, alpha, childClip, scaleFactor);
     }
 }

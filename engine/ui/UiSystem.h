@@ -14,6 +14,7 @@ namespace Engine {
 
 class Canvas;
 class GameObject;
+class LayoutController;
 
 /// The scene's user interface: its canvases, laid out and turned into one draw list every frame
 /// just before the frame is drawn (the frame loop's PreRender, after LateUpdate), so everything
@@ -35,16 +36,24 @@ public:
     /// Called by Canvas::OnEnable / OnDisable.
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
+    /// Called by the layout groups and fitters when enabled and disabled.
+    void AddLayout(Component& component, LayoutController& controller);
+    void RemoveLayout(Component& component);
 
 private:
+    struct LayoutEntry {
+        Component* Owner;
+        LayoutController* Controller;
+        int Depth;
+    };
     void Order();
-    void LayoutTree(GameObject& object);
     void Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
               const glm::vec4& clip, float scaleFactor);
 
     Scene& scene;
     std::vector<Canvas*> canvases;
     std::vector<Canvas*> ordered;
+    std::vector<LayoutEntry> layouts;
     UiDrawList list;
     UiGeometry geometry;
 };

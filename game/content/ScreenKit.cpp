@@ -64,11 +64,21 @@ ChunkyButton MakeButton(Engine::GameObject& parent, std::string name, Shape shap
     focus.SetRaycastTarget(false);
 
     // A soft shadow on the ground under the button, a little below it.
-    Engine::Image& shadow = shape == Shape::Circle
-                                ? UiBuilder::Picture(root, "Shadow", "UiRoundShadow")
-                                : UiBuilder::Picture(root, "Shadow", "UiShadow", glm::vec4(UiShadowBorder));
-    UiBuilder::Span(UiBuilder::RectOf(shadow.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(-10.0f, -20.0f - lift, -10.0f, -4.0f));
-    shadow.SetColor(Color::White().WithAlpha(0.45f));
+    Engine::Image* shadowImage = nullptr;
+    if (shape == Shape::Pill) {
+        // A pill's shadow is the pill itself, dark and see-through, a little lower.
+        shadowImage = &ShapeImage(root, "Shadow", shape, size.y);
+        UiBuilder::Span(UiBuilder::RectOf(shadowImage->GetGameObject()), {0, 0}, {1, 1},
+                        glm::vec4(4.0f, -8.0f - lift, 4.0f, 8.0f - lift));
+        shadowImage->SetColor(Color(0.0f, 0.0f, 0.0f, 0.2f));
+    } else {
+        shadowImage = shape == Shape::Circle ? &UiBuilder::Picture(root, "Shadow", "UiRoundShadow")
+                                             : &UiBuilder::Picture(root, "Shadow", "UiShadow", glm::vec4(UiShadowBorder));
+        UiBuilder::Span(UiBuilder::RectOf(shadowImage->GetGameObject()), {0, 0}, {1, 1},
+                        glm::vec4(-10.0f, -20.0f - lift, -10.0f, -4.0f));
+        shadowImage->SetColor(Color::White().WithAlpha(0.45f));
+    }
+    Engine::Image& shadow = *shadowImage;
     shadow.SetRaycastTarget(false);
 
     Engine::Image& baseImage = ShapeImage(root, "Base", shape, size.y);

@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/content/UiSprites.h"
 #include "game/content/IconCanvas.h"
 #include "game/content/MeshKit.h"
 #include "game/content/TrailTemplates.h"
@@ -141,6 +142,7 @@ void RegisterSprites() {
         add("LevelIcon" + std::string(scenery.substr(7)), [scenery] { return PaintLevelIcon(scenery); });
     add("SoundOnIcon", [] { return SoundGlyph("SoundOnIcon", true, 96); });
     add("SoundOffIcon", [] { return SoundGlyph("SoundOffIcon", false, 96); });
+    RegisterUiSprites();
 }
 
 }  // namespace Quorvane::Content

@@ -1,5 +1,6 @@
 #include "game/ui/ButtonLocator.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,27 @@ namespace Quorvane::UI {
 
 namespace {
 
+/// Names compare without regard to spaces and case, so that a script's one-word "closeButton"
+/// finds the popup frame's "Close button".
+bool SameName(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (true) {
+        while (i < a.size() && a[i] == ' ') ++i;
+        while (j < b.size() && b[j] == ' ') ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[j]))) return false;
+        ++i;
+        ++j;
+    }
+}
+
 /// Whether `object`'s name, and its ancestors' names, end the path `name` ("A/B/C").
 bool PathMatches(const Engine::GameObject& object, std::string_view name) {
     const Engine::GameObject* at = &object;
     while (true) {
         const std::size_t slash = name.rfind('/');
         const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-        if (!at || at->Name() != last) return false;
+        if (!at || !SameName(at->Name(), last)) return false;
         if (slash == std::string_view::npos) return true;
         name = name.substr(0, slash);
         const Engine::Transform* parent = at->GetTransform().Parent();
@@ -38,7 +53,7 @@ bool IsWithin(const Engine::GameObject* object, const Engine::GameObject& ancest
 /// Every object named `name` that is active in the hierarchy, in hierarchy order.
 void Collect(Engine::GameObject& object, std::string_view name, std::vector<Engine::GameObject*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (object.Name() == name) out.push_back(&object);
+    if (SameName(object.Name(), name)) out.push_back(&object);
     for (Engine::Transform* child : object.GetTransform().Children()) Collect(child->GetGameObject(), name, out);
 }
 
@@ -77,8 +92,9 @@ std::optional<glm::vec2> ButtonLocator::PressablePoint(const Engine::Scene& scen
 }
 
 bool ButtonLocator::IsShown(const Engine::Scene& scene, std::string_view name) {
-    const Engine::GameObject* object = scene.Find(name);
-    return object && object->ActiveInHierarchy();
+    std::vector<Engine::GameObject*> named;
+    for (Engine::GameObject* root : scene.RootObjects()) Collect(*root, name, named);
+    return !named.empty();
 }
 
 }  // namespace Quorvane::UI

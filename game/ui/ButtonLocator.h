@@ -13,7 +13,8 @@ class Scene;
 namespace Quorvane::UI {
 
 /// Finds the buttons and screens of a scene by their objects' names, as a player sees them: what
-/// scripted input, the autopilot and the simulator tap.
+/// scripted input, the autopilot and the simulator tap. Names compare without regard to spaces
+/// and case ("closeButton" finds "Close button").
 class ButtonLocator {
 public:
     /// The button of this name (an object name, or a path's last parts, "FinalScreen/skipAdButton")

@@ -1,6 +1,7 @@
 // quorvane-preview: puts the game's own templates (a skin, every skin, every trail, a scenery
 // under the field, an effect) in front of a camera and writes what the GL renderer draws to a
-// PNG (also the ad stand-in's house ads over the field); or lays every sprite out on one sheet. For looking at the art up close while making it.
+// PNG (also the ad stand-in's house ads over the field); or lays every sprite out on one sheet,
+// or every widget of the interface toolkit. For looking at the art up close while making it.
 
 #include <cmath>
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "game/core/CarView.h"
 #include "game/core/bonuses/Rocket.h"
 #include "game/core/bonuses/RocketLauncher.h"
+#include "tools/preview/WidgetGallery.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
@@ -60,6 +62,7 @@ struct Options {
     std::string effect;
     bool sprites = false;
     bool closeUps = false;
+    bool widgets = false;
     float yawDegrees = -5.0f;
     std::string houseAd;
     std::string popup;
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scenery", options.scenery, "the field over a scenery, from the match camera");
     cli.add_option("--effect", options.effect, "an effect, --frames after it started");
     cli.add_flag("--sprites", options.sprites, "every sprite on one sheet");
+    cli.add_flag("--widgets", options.widgets, "the interface toolkit's widget gallery (try --width 720 --height 1280)");
     cli.add_option("--house-ad", options.houseAd, "the ad stand-in's display: rewarded, interstitial or banner")
         ->check(CLI::IsMember({"rewarded", "interstitial", "banner"}));
     cli.add_option("--tab", options.tabs, "presses Tab this many times first (the keyboard's focus ring)");
@@ -224,7 +228,11 @@ int main(int argc, char** argv) {
         Configuration::GameConfigLoader::LoadFile(std::filesystem::path(QUORVANE_ASSET_DIR) / "game_config.json", Content::CheckSkin);
 
     Engine::Application::RegisterScene("Preview", [&](Engine::Scene& scene) {
-        if (!options.car.empty() && !options.boosters) {
+        if (options.widgets) {
+            // A camera for the scene behind the interface (the gallery covers it all).
+            AddView(scene, {0, 5, -10}, {0, 0, 0}, 50.0f);
+            Preview::BuildWidgetGallery(scene.CreateObject("Gallery"));
+        } else if (!options.car.empty() && !options.boosters) {
             AddTiles(scene, {0, 0, 0}, 4, 4);
             Spawn(scene, options.car, {0, 0, 0}, options.yawDegrees);
             AddView(scene, {1.7f, 1.45f, 2.6f}, {0.0f, 0.45f, 0.0f}, 40.0f);

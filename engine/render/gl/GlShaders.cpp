@@ -328,21 +328,20 @@ in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vClip;
 flat in int vSlot;
-uniform sampler2D uTexture0;
-uniform sampler2D uTexture1;
-uniform sampler2D uTexture2;
-uniform sampler2D uTexture3;
+uniform sampler2D uAtlasExact;
+uniform sampler2D uAtlasSmooth;
+uniform sampler2D uOwn;
 out vec4 fragColor;
 void main() {
     // Masks: pixels outside the clip rectangle are not drawn.
     if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
         discard;
     vec4 t;
-    // The slot is the same over a whole triangle, so only one of these is read.
-    if (vSlot == 0) t = texture(uTexture0, vUv);
-    else if (vSlot == 1) t = texture(uTexture1, vUv);
-    else if (vSlot == 2) t = texture(uTexture2, vUv);
-    else t = texture(uTexture3, vUv);
+    // The slot is the same over a whole triangle, so only one of these is read. Reading texel
+    // for texel costs a software rasterizer half of what filtering does.
+    if (vSlot == 0) t = texture(uAtlasExact, vUv);
+    else if (vSlot == 1) t = texture(uAtlasSmooth, vUv);
+    else t = texture(uOwn, vUv);
     fragColor = vColor * t;
 }
 )";

@@ -32,7 +32,8 @@ extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
 
 /// The user interface's triangles: position in pixels 0, uv 1, colour 2, clip rectangle 3
-/// (x0, y0, x1, y1 in pixels), texture slot 4 (which of uTexture0..3).
+/// (x0, y0, x1, y1 in pixels), slot 4 (the atlas unfiltered, the atlas filtered, the batch's own
+/// texture: units 0, 1, 2).
 extern const char* const UiVertex;
 extern const char* const UiFragment;
 

@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlUiLayer.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/render/gl/GlShaders.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -13,9 +12,17 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
     if (!program.Build("ui", GlShaders::UiVertex, GlShaders::UiFragment)) return;
     screenSizeUniform = program.Uniform("uScreenSize");
     program.Use();
-    for (int i = 0; i < UiDrawList::MaxTextures; ++i) {
-        const std::string name = "uTexture" + std::to_string(i);
-        glUniform1i(program.Uniform(name.c_str()), i);
+    glUniform1i(program.Uniform("uAtlasExact"), UiDrawList::AtlasExact);
+    glUniform1i(program.Uniform("uAtlasSmooth"), UiDrawList::AtlasSmooth);
+    glUniform1i(program.Uniform("uOwn"), UiDrawList::OwnTexture);
+    glGenSamplers(1, &exactSampler);
+    glGenSamplers(1, &smoothSampler);
+    for (GLuint sampler : {exactSampler, smoothSampler}) {
+        const GLint filter = sampler == exactSampler ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &buffer);
@@ -37,6 +44,8 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
 }
 
 GlUiLayer::~GlUiLayer() {
+    glDeleteSamplers(1, &exactSampler);
+    glDeleteSamplers(1, &smoothSampler);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &buffer);
 }
@@ -71,6 +80,9 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
         const UiDrawList::Batch& batch = list.BatchAt(i);
         if (batch.Type == UiDrawList::Kind::Models) {
             if (drawModels && batch.View) {
+                glBindSampler(UiDrawList::AtlasExact, 0);
+                glBindSampler(UiDrawList::AtlasSmooth, 0);
+                glActiveTexture(GL_TEXTURE0);
                 draws += drawModels(*batch.View, batch.Viewport, batch.Clip);
                 bound = false;
             }
@@ -79,16 +91,23 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
         if (batch.VertexCount == 0) continue;
         if (!bound) {
             Bind(widthPixels, heightPixels);
+            const GLuint atlas = textures.Get(list.Atlas());
+            glActiveTexture(GL_TEXTURE0 + UiDrawList::AtlasExact);
+            glBindTexture(GL_TEXTURE_2D, atlas);
+            glBindSampler(UiDrawList::AtlasExact, exactSampler);
+            glActiveTexture(GL_TEXTURE0 + UiDrawList::AtlasSmooth);
+            glBindTexture(GL_TEXTURE_2D, atlas);
+            glBindSampler(UiDrawList::AtlasSmooth, smoothSampler);
             bound = true;
         }
-        for (int t = 0; t < UiDrawList::MaxTextures; ++t) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + t));
-            const auto& texture = t < batch.TextureCount ? batch.Textures[static_cast<std::size_t>(t)] : nullptr;
-            glBindTexture(GL_TEXTURE_2D, textures.Get(texture ? texture : list.Atlas()));
-        }
+        glActiveTexture(GL_TEXTURE0 + UiDrawList::OwnTexture);
+        glBindTexture(GL_TEXTURE_2D, textures.Get(batch.Own ? batch.Own : list.Atlas()));
         glDrawArrays(GL_TRIANGLES, batch.FirstVertex, batch.VertexCount);
         ++draws;
     }
+    // The rest of the renderer binds textures with their own sampling.
+    glBindSampler(UiDrawList::AtlasExact, 0);
+    glBindSampler(UiDrawList::AtlasSmooth, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

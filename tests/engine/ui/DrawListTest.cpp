@@ -70,24 +70,36 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndNothingFadedOutIsSent) {
     EXPECT_EQ(Draw().Vertices().size(), 0u);
 }
 
-TEST_F(DrawListTest, PicturesAndTextShareBatchesUntilTheSlotsRunOut) {
+TEST_F(DrawListTest, SmallSpritesGoInTheAtlasAndOnlyBigOnesEndABatch) {
     Canvas& canvas = MakeCanvas({540, 960});
-    SpriteLibrary::Clear();
-    std::vector<std::shared_ptr<Texture>> sprites;
-    for (int i = 0; i < 5; ++i) sprites.push_back(std::make_shared<Texture>("s" + std::to_string(i), 8, 8));
-    // Panel, picture, label, alternating: plain colour and glyphs read the atlas (slot 0), the
-    // pictures take the other three slots, the fourth picture starts a second batch.
-    for (int i = 0; i < 5; ++i) {
-        UiBuilder::Panel(canvas.GetGameObject(), "Panel", Color::Gray());
-        UiBuilder::Panel(canvas.GetGameObject(), "Picture", Color::White()).SetSprite(sprites[static_cast<std::size_t>(i % 4)]);
-        UiBuilder::Label(canvas.GetGameObject(), "Label", "x", 20);
-    }
+    auto small = std::make_shared<Texture>("small", 8, 8, Color::Red());
+    auto bigA = std::make_shared<Texture>("bigA", 256, 256);
+    auto bigB = std::make_shared<Texture>("bigB", 256, 256);
+    // Panel, small sprite, label, big A, label, big A again: one batch reading A besides the
+    // atlas; big B needs a second.
+    UiBuilder::Panel(canvas.GetGameObject(), "Panel", Color::Gray());
+    UiBuilder::Panel(canvas.GetGameObject(), "Small", Color::White()).SetSprite(small);
+    UiBuilder::Label(canvas.GetGameObject(), "Label", "x", 20);
+    UiBuilder::Panel(canvas.GetGameObject(), "BigA", Color::White()).SetSprite(bigA);
+    UiBuilder::Label(canvas.GetGameObject(), "Label", "y", 20);
+    UiBuilder::Panel(canvas.GetGameObject(), "BigA2", Color::White()).SetSprite(bigA);
+    UiBuilder::Panel(canvas.GetGameObject(), "BigB", Color::White()).SetSprite(bigB);
     const UiDrawList& list = Draw();
-    EXPECT_EQ(list.BatchCount(), 2);
-    EXPECT_EQ(list.BatchAt(0).TextureCount, 4);
-    EXPECT_EQ(list.BatchAt(0).Textures[0], GlyphAtlas::Shared().GetTexture());
-    // The fifth picture reuses the first sprite's slot in the second batch.
-    EXPECT_EQ(list.BatchAt(1).TextureCount, 3);
+    ASSERT_EQ(list.BatchCount(), 2);
+    EXPECT_EQ(list.BatchAt(0).Own, bigA);
+    EXPECT_EQ(list.BatchAt(1).Own, bigB);
+    // The small sprite reads its copy in the atlas: red there, where the white block is not.
+    glm::vec4 region;
+    ASSERT_TRUE(GlyphAtlas::Shared().PlaceSprite(small, region));
+    const UiVertex& corner = list.Vertices()[6];
+    EXPECT_FLOAT_EQ(corner.U, region.x);
+    EXPECT_FLOAT_EQ(corner.V, region.y);
+    EXPECT_EQ(corner.Slot, UiDrawList::AtlasSmooth);
+    const auto& atlas = *GlyphAtlas::Shared().GetTexture();
+    EXPECT_EQ(atlas.GetPixel(static_cast<int>(region.x * GlyphAtlas::Size) + 1, static_cast<int>(region.y * GlyphAtlas::Size) + 1),
+              Color::Red());
+    EXPECT_EQ(list.Vertices()[0].Slot, UiDrawList::AtlasExact);  // plain colour
+    EXPECT_EQ(list.Vertices()[3 * 6].Slot, UiDrawList::OwnTexture);
 }
 
 TEST_F(DrawListTest, SlicedImagesKeepTheirCornersAndFilledOnesShowTheirPart) {
@@ -100,11 +112,16 @@ TEST_F(DrawListTest, SlicedImagesKeepTheirCornersAndFilledOnesShowTheirPart) {
     UiBuilder::Place(sliced, {0, 0}, {0, 0}, {300, 100});
     const UiDrawList& list = Draw();
     ASSERT_EQ(list.Vertices().size(), 9u * 6u);
-    // The bottom-left corner piece: 16 x 16 canvas units, the sprite's first 16 texels.
+    // The bottom-left corner piece: 16 x 16 canvas units, the sprite's first 16 texels (of its
+    // copy in the atlas), filtered.
+    glm::vec4 region;
+    ASSERT_TRUE(GlyphAtlas::Shared().PlaceSprite(sprite, region));
     EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 0, 16, 16}));
-    EXPECT_FLOAT_EQ(list.Vertices()[2].U, 0.25f);
-    // The middle stretches.
+    EXPECT_FLOAT_EQ(list.Vertices()[2].U, region.x + 0.25f * (region.z - region.x));
+    EXPECT_EQ(list.Vertices()[0].Slot, UiDrawList::AtlasSmooth);
+    // The middle stretches; being one colour, it is read texel for texel.
     EXPECT_EQ(Bounds(list, 4 * 6, 6), (Rect2D{16, 16, 268, 68}));
+    EXPECT_EQ(list.Vertices()[4 * 6].Slot, UiDrawList::AtlasExact);
 
     sliced.SetType(Image::Type::Filled);
     sliced.SetFillMethod(Image::FillMethod::Horizontal);
