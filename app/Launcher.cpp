@@ -48,6 +48,8 @@
 #include "game/configuration/AssetValue.h"
 #include "game/core/Meta.h"
 #include "game/core/Pinger.h"
+#include "game/common/TilePaletteSetting.h"
+#include "game/content/TilePalettes.h"
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/replay/ReplayWorld.h"
@@ -85,6 +87,7 @@ struct Options {
     bool uiBench = false;
     std::optional<std::string> replay;
     bool verify = false;
+    std::optional<std::string> palette;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
@@ -394,6 +397,10 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--verify", options.verify,
                  "With --replay: play it headless and check every state hash against the recording; exit 3 "
                  "at the first physics step that differs, naming it");
+    cli.add_option("--palette", options.palette,
+                   "The floor tiles' colours, kept for the next launches: default, red-green (for red-green colour "
+                   "blindness) or high-contrast")
+        ->check(CLI::IsMember({"default", "red-green", "high-contrast"}));
     cli.add_option("--seed", options.seed, "Fix the random generator, so that a run can be repeated")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--paths", options.paths, "Print where settings, the profile and logs are kept, then exit");
@@ -468,6 +475,7 @@ int RunQuorvane(int argc, char** argv) {
         Content::RegisterAll();
         const std::filesystem::path assets = AssetFolder(options);
         Engine::Log::Info("Assets from {}", assets.string());
+        if (options.palette) Content::ApplyTilePalette(*Content::ParseTilePalette(*options.palette));
         if (options.replay) {
             ReplayRunOptions replay;
             replay.File = *options.replay;
@@ -496,6 +504,11 @@ int RunQuorvane(int argc, char** argv) {
         } catch (const std::exception& e) {
             return unwritable(e);
         }
+        // The tiles' palette: the command line's choice is kept, as the settings popup keeps it.
+        if (options.palette)
+            Common::TilePaletteSetting::Choose(*store, *Content::ParseTilePalette(*options.palette));
+        else
+            Content::ApplyTilePalette(Common::TilePaletteSetting::Load(*store));
 
         // The outside services, process-wide: the ad account, the cloud back-end's provider, the
         // connectivity probes, and the stand-ins' files beside the profile. Started afresh, as a

@@ -93,6 +93,7 @@ void UiSystem::Layout() {
 }
 
 void UiSystem::PreRender() {
+    if (!drawing) return;
     GlyphAtlas& atlas = GlyphAtlas::Shared();
     atlas.BeginFrame();
     Order();

@@ -24,6 +24,11 @@ public:
     explicit UiSystem(Scene& scene);
 
     void PreRender() override;
+    /// Whether PreRender lays the canvases out and makes the draw list every frame (the default).
+    /// A headless tool that draws nothing switches it off and calls `Layout` itself before it
+    /// hit-tests.
+    void SetDrawing(bool value) { drawing = value; }
+    bool Drawing() const { return drawing; }
 
     /// Lays out every canvas (layout groups and fitters) without drawing: what hit tests in the
     /// middle of a frame can call after building a screen.
@@ -56,6 +61,7 @@ private:
     std::vector<LayoutEntry> layouts;
     UiDrawList list;
     UiGeometry geometry;
+    bool drawing = true;
 };
 
 } // namespace Engine

@@ -16,6 +16,7 @@
 #include "game/content/Content.h"
 #include "game/content/ContentAssets.h"
 #include "game/content/MeshKit.h"
+#include "game/content/TilePalettes.h"
 #include "game/core/Hexagon.h"
 
 namespace Quorvane::Content {
@@ -30,53 +31,11 @@ constexpr float TileThickness = 0.5f;
 constexpr float TileModelRadius = 0.95f;
 constexpr float TileBevel = 0.08f;
 
-// The tile's colour ramp: one column per part of the tile (top, bevel, sides), read at one
-// height given by the material's vertical offset. Resting tiles sit at the rest offset; a touched
-// tile's offset scrolls down to 0.1, brightening, then warming through yellow and orange to a
-// hot pink, where it starts to sink. The colours are the surface's own: the sun high above
-// brightens a flat top by about a third.
-constexpr int RampRows = 32;
-constexpr int RampColumns = 4;
-constexpr float TopColumn = 0.5f / RampColumns;
-constexpr float BevelColumn = 1.5f / RampColumns;
-constexpr float SideColumn = 2.5f / RampColumns;
-
-/// The top's colour at `heat` 0 (resting) .. 1 (about to sink).
-Engine::Color RampColor(float heat) {
-    struct Key {
-        float at;
-        std::uint32_t rgb;
-    };
-    static constexpr Key keys[] = {{0.0f, 0x52abcc}, {0.15f, 0x8fd0dc}, {0.35f, 0xdcc23a}, {0.65f, 0xdb8632}, {1.0f, 0xd63c5e}};
-    for (std::size_t i = 1; i < std::size(keys); ++i)
-        if (heat <= keys[i].at)
-            return Engine::Color::Lerp(Engine::Color::FromHex(keys[i - 1].rgb), Engine::Color::FromHex(keys[i].rgb),
-                                       (heat - keys[i - 1].at) / (keys[i].at - keys[i - 1].at));
-    return Engine::Color::FromHex(keys[std::size(keys) - 1].rgb);
-}
-
-std::shared_ptr<Engine::Texture> TileTexture() {
-    static const std::shared_ptr<Engine::Texture> texture = [] {
-        auto made = std::make_shared<Engine::Texture>("TileRamp", RampColumns, RampRows);
-        for (int row = 0; row < RampRows; ++row) {
-            const float v = (static_cast<float>(row) + 0.5f) / RampRows;
-            // 0 from a row below the rest offset up (so that sampling between rows there still
-            // reads the resting colour), 1 at 0.1 and below.
-            const float heat = 1.0f - Engine::Mathf::InverseLerp(0.1f, TileRestOffset - 1.0f / RampRows, v);
-            const Engine::Color top = RampColor(heat);
-            made->SetPixel(0, row, top);
-            made->SetPixel(1, row, Shade(top, 0.35f));
-            made->SetPixel(2, row, Shade(Engine::Color(top.r * 0.72f, top.g * 0.8f, top.b * 0.95f), -0.12f));
-            made->SetPixel(3, row, Shade(top, -0.4f));
-        }
-        made->SetWrap(Engine::TextureWrap::Clamp);
-        made->SetMipmaps(false);
-        // Each face reads one colour of it: the renderer looks it up at the corners.
-        made->SetColorTable(true);
-        return made;
-    }();
-    return texture;
-}
+// The tile's colour table (TilePalettes): a block of columns per visible state, a top and a bevel
+// column per wedge of the top and one for the sides, read at one height given by the material's
+// vertical offset. Resting tiles sit at the rest offset; a touched tile's offset scrolls down to
+// 0.1 through the palette's warming colours, where it starts to sink. The horizontal offset picks
+// the state's block, which marks some wedges: each state draws its own pattern.
 
 /// Hexagon corners on ±x in the tile's own space: the field turns every tile 90 degrees about y,
 /// which puts them on ±z, as the offset rows need.
@@ -108,17 +67,25 @@ std::shared_ptr<Engine::Mesh> TileMesh() {
             bottom.push_back(d * TileModelRadius - glm::vec3(0.0f, TileThickness, 0.0f));
         }
         const Engine::Color white = Engine::Color::White();
-        // Cut in by `TileBevel` at the corners is cut in by this much across each edge.
+        // Cut in by `TileBevel` at the corners is cut in by this much across each edge; the bevel
+        // reads the column beside its wedge's.
         Engine::EdgeBand band;
         band.Width = TileBevel * std::cos(30.0f * Engine::Mathf::Deg2Rad);
-        band.UvShift = {BevelColumn - TopColumn, 0.0f};
-        kit.BandedPolygon(top, {0, 1, 0}, white, {TopColumn, 0.5f}, band, TileBevel);
+        band.UvShift = {TileColumnU, 0.0f};
+        kit.BandedPolygon(top, {0, 1, 0}, white, {WedgeColumnU(0), 0.5f}, band, TileBevel);
         for (std::size_t i = 0; i < 6; ++i) {
             const std::size_t j = (i + 1) % 6;
             kit.Polygon({top[i], top[j], bottom[j], bottom[i]}, top[i] + top[j], white,
-                        std::vector<glm::vec2>(4, {SideColumn, 0.5f}));
+                        std::vector<glm::vec2>(4, {SideColumnU(), 0.5f}));
         }
-        return kit.Build("Tile");
+        auto mesh = kit.Build("Tile");
+        // The top's six wedges (three corners each, made first, from corner i to corner i + 1)
+        // each read a column of their own, so that a state can mark some of them.
+        std::vector<glm::vec2> uvs = mesh->Uvs();
+        for (int wedge = 0; wedge < 6; ++wedge)
+            for (int k = 0; k < 3; ++k) uvs[static_cast<std::size_t>(3 * wedge + k)].x = WedgeColumnU(wedge);
+        mesh->SetUvs(std::move(uvs));
+        return mesh;
     });
 }
 
@@ -127,7 +94,7 @@ std::shared_ptr<Engine::Mesh> TileMesh() {
 std::shared_ptr<Engine::Material> TileMaterial() {
     static const std::shared_ptr<Engine::Material> material = [] {
         auto made = std::make_shared<Engine::Material>("Tile", Engine::Color::White(), Engine::Shading::Lit);
-        made->SetMainTexture(TileTexture());
+        made->SetMainTexture(TileTable(CurrentTilePalette()));
         // Each part samples one column at one height of the ramp: the offset alone picks the colour.
         made->SetMainTextureScale({1.0f, 0.0f});
         made->SetMainTextureOffset({0.0f, TileRestOffset});
@@ -152,7 +119,10 @@ void RegisterFieldTemplates() {
         renderer.SetSharedMaterial(TileMaterial());
         // A field of tiles drops no blobs: only cars do.
         renderer.SetCastShadows(false);
-        root.AddComponent<Core::Hexagon>().renderer = renderer;
+        auto& hexagon = root.AddComponent<Core::Hexagon>();
+        hexagon.renderer = renderer;
+        for (const Core::HexagonState state : {Core::HexagonState::Coloring, Core::HexagonState::Drop, Core::HexagonState::Lift})
+            hexagon.stateCueOffsets[static_cast<std::size_t>(state)] = StateCueOffset(state);
     });
 }
 

@@ -72,13 +72,22 @@ void Autopilot::Drive() {
     }
 
     // One steering call per physics step, as the game screen sends.
-    if (steering == 0.0f)
+    if (hands) {
+        if (steering == 0.0f)
+            hands->Straight();
+        else
+            hands->Steer(steering);
+    } else if (steering == 0.0f) {
         game->PlayerStopTurn();
-    else
+    } else {
         game->TurnPlayerCar(steering);
+    }
     ++steeringCalls;
     if (tapWanted) {
-        game->TapOnScreen();
+        if (hands)
+            hands->Tap();
+        else
+            game->TapOnScreen();
         ++taps;
         tapWanted = false;
     }

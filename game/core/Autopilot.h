@@ -29,6 +29,19 @@ class Game;
 /// knows it by looking; it never reads the bots' plans. Deterministic: it draws no random numbers.
 class Autopilot : public Engine::Component {
 public:
+    /// Where the autopilot's decisions go, once per physics step of the match: straight on, a
+    /// steering (-1 .. 1, never 0) or a tap. By default the match itself, as the game screen's
+    /// calls; a tool may put a finger on the real joystick instead.
+    class Hands {
+    public:
+        virtual ~Hands() = default;
+        virtual void Straight() = 0;
+        virtual void Steer(float steering) = 0;
+        virtual void Tap() = 0;
+    };
+    /// `hands` (may be null: the match) must outlive the component.
+    void SetHands(Hands* value) { hands = value; }
+
     /// Physics steps between two decisions (0.1 s at 50 Hz).
     static constexpr int DecisionSteps = 5;
     static constexpr float LookAheadSeconds = 1.2f;
@@ -59,6 +72,7 @@ private:
 
     Game* game = nullptr;
     const Configuration::GameConfig* config = nullptr;
+    Hands* hands = nullptr;
     int stepsToDecision = 0;
     float steering = 0.0f;
     bool tapWanted = false;

@@ -112,6 +112,7 @@ bool GameField::Advance(Hexagon& hexagon, float deltaSeconds) const {
             hexagon.State = HexagonState::Drop;
         }
         material.SetMainTextureOffset(offset);
+        if (hexagon.State == HexagonState::Drop) hexagon.ShowStateCue();
         return false;
     }
     case HexagonState::Drop: {
@@ -133,6 +134,7 @@ bool GameField::Advance(Hexagon& hexagon, float deltaSeconds) const {
             // Solid and visible again at the low point where it vanished; it rises from there.
             hexagon.GetGameObject().SetActive(true);
             hexagon.State = HexagonState::Lift;
+            hexagon.ShowStateCue();
         }
         return false;
     case HexagonState::Lift: {
@@ -142,6 +144,8 @@ bool GameField::Advance(Hexagon& hexagon, float deltaSeconds) const {
         if (arrived) {
             y = config.FieldHeight();
             hexagon.State = HexagonState::Default;
+            // At rest again: back on the material all resting tiles share.
+            hexagon.ResetMaterial();
         }
         SetHeight(transform, position, y);
         return arrived;
@@ -162,6 +166,7 @@ void GameField::CarOnTouchedHexagon(Engine::GameObject& hexagonGO) {
     // A tile already colouring, sinking, hidden or rising is not restarted.
     if (hexagon.State != HexagonState::Default) return;
     hexagon.State = HexagonState::Coloring;
+    hexagon.ShowStateCue();
     Append(found->second);
 }
 

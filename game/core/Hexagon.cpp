@@ -1,6 +1,7 @@
 #include "game/core/Hexagon.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Quorvane::Core {
@@ -11,6 +12,13 @@ void Hexagon::Awake() {
 }
 
 Engine::Material& Hexagon::Material() { return *renderer->GetMaterial(); }
+
+void Hexagon::ShowStateCue() {
+    if (State == HexagonState::Default || State == HexagonState::Hidden) return;
+    const float u = stateCueOffsets[static_cast<std::size_t>(State)];
+    Engine::Material& material = Material();
+    material.SetMainTextureOffset({u, material.MainTextureOffset().y});
+}
 
 void Hexagon::ResetMaterial() {
     // Setting the captured material back (rather than merely dropping the copy) also restores a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,14 @@ public:
     HexagonState State = HexagonState::Default;
     /// Seconds spent hidden so far in the current (or an interrupted) wait.
     float HideTime = 0.0f;
+
+    /// The horizontal texture offset of each state's pattern, by `HexagonState` (set by the
+    /// template; all 0: no patterns). The vertical offset stays the colour change's.
+    std::array<float, 5> stateCueOffsets{};
+    /// Shows the current state's pattern: a tile in motion gets its own material with the state's
+    /// horizontal offset. The field calls it as a tile starts colouring, sinking and rising; at
+    /// rest and hidden the tile shares the common material.
+    void ShowStateCue();
 
     /// The renderer's material for this tile alone: the first read after a reset makes a private
     /// copy of the shared material.

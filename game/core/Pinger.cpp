@@ -27,6 +27,8 @@ void Pinger::Configure(const Configuration::DeploymentSettings& settings) {
 
 void Pinger::SetEchoServers(std::array<std::string, 2> addresses) {
     echoServers = std::move(addresses);
+    // A gate switched on now knows nothing yet: offline until its first check says otherwise.
+    if (!gateEnabled) isConnected = false;
     gateEnabled = true;
 }
 

@@ -118,13 +118,38 @@ TEST_F(SimTest, WholeSessionsShowTheAdsAndThePromptWhenTheRulesSay) {
 }
 
 TEST_F(SimTest, TheGateRunsForRealAgainstLoopbackProbes) {
-    SimOptions options = Options("gate", 2, 4);
-    options.ProbeServers = true;
-    const SimResult result = RunSimulation(options);
-    EXPECT_EQ(result.Rows.size(), 2u);
-    // The check asked the loopback probes (at launch and every ten seconds of the sessions), and
-    // every play went through the gate.
-    EXPECT_GE(result.ProbeRequests, 2);
+    struct Row {
+        const char* name;
+        int failuresFirst;
+        bool held;
+    };
+    for (const Row row : {Row{"Online", 0, false}, Row{"OfflineAtLaunch", 3, true}}) {
+        SCOPED_TRACE(row.name);
+        SimOptions options = Options(row.name, 2, 4);
+        options.ProbeServers = true;
+        options.ProbeFailuresFirst = row.failuresFirst;
+        const SimResult result = RunSimulation(options);
+        // Two matches and no more: a reconnection ran the held play once.
+        ASSERT_EQ(result.Rows.size(), 2u);
+        EXPECT_EQ(result.Rows[1].Level, 2);
+        EXPECT_GE(result.ProbeRequests, 2) << "the check asks the loopback probes";
+        if (row.held) {
+            EXPECT_GE(result.GatedPlays, 1) << "offline, play opened the no-connection popup";
+        }
+        const auto config =
+            Configuration::GameConfigLoader::Parse(Configuration::AssetValue::ReadFile(options.ConfigFile)).Config;
+        Engine::PreferenceStore store(options.DataDir / Engine::PreferenceStore::DefaultFileName);
+        EXPECT_EQ(Model::Player::Load(config, store)->MatchesCount, 2);
+    }
+}
+
+TEST_F(SimTest, TheAutopilotJumpsThroughTapsOnTheRealJoystick) {
+    const SimResult result = RunSimulation(Options("finger", 3, 6));
+    int jumps = 0;
+    for (const MatchRow& row : result.Rows) jumps += row.Jumps;
+    EXPECT_GT(jumps, 0);
+    EXPECT_LE(jumps, result.FingerTaps) << "every jump came from a tap of the finger";
+    EXPECT_LE(result.FingerTaps, result.Taps) << "the finger taps only when the autopilot asks";
 }
 
 TEST_F(SimTest, TheNaivePlayerSteersEveryStepAndNeverJumps) {

@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"autopilot", "naive"}));
     cli.add_flag("--probe-servers", options.ProbeServers,
                  "Run the connectivity gate for real, against two probe servers on 127.0.0.1");
+    cli.add_option("--probes-offline-first", options.ProbeFailuresFirst,
+                   "With --probe-servers: the first N probe requests fail, so the game starts offline")
+        ->check(CLI::Range(0, 1000000));
     cli.add_flag("--json", json, "Print one JSON object instead of the table");
     cli.add_option("--record", recordDir,
                    "Write a replay of every match into this folder (match-NNNN.qvreplay, by the profile's match "

@@ -19,6 +19,7 @@
 #include "game/content/Content.h"
 #include "game/content/Atmosphere.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/TilePalettes.h"
 #include "game/core/BotCar.h"
 #include "game/core/Car.h"
 #include "game/core/CarView.h"
@@ -276,9 +277,11 @@ TEST(ContentTest, ATouchedTileWarmsAlongItsRampBeforeItSinks) {
     Arena arena;
     const auto texture = TileMaterial()->MainTexture();
     ASSERT_NE(texture, nullptr);
-    // The top's colour at vertical offset v (the material scales v to 0: the offset alone reads).
+    // The top's colour at vertical offset v (the material scales v to 0: the offset alone reads),
+    // in the touched state's block, on a wedge its pattern leaves unmarked.
+    const int column = static_cast<int>(StateCueOffset(Core::HexagonState::Coloring) * TileTableColumns) + 2;
     const auto top = [&](float v) {
-        return texture->GetPixel(0, std::min(texture->Height() - 1, static_cast<int>(v * static_cast<float>(texture->Height()))));
+        return texture->GetPixel(column, std::min(texture->Height() - 1, static_cast<int>(v * static_cast<float>(texture->Height()))));
     };
     const Engine::Color rest = top(TileRestOffset);
     const Engine::Color sinking = top(0.1f);

@@ -6,7 +6,7 @@
 namespace Quorvane::Tools {
 
 void NaivePlayer::FixedUpdate() {
-    if (!game || !game->IsPlaying()) return;
+    if (!game || !hands || !game->IsPlaying()) return;
     if (--stepsToChange <= 0) {
         // 0.3 to 0.9 s of one steering; a third of the time straight on.
         stepsToChange = Engine::Random::Range(15, 46);
@@ -14,9 +14,9 @@ void NaivePlayer::FixedUpdate() {
     }
     ++steeringCalls;
     if (steering == 0.0f)
-        game->PlayerStopTurn();
+        hands->Straight();
     else
-        game->TurnPlayerCar(steering);
+        hands->Steer(steering);
 }
 
 }  // namespace Quorvane::Tools

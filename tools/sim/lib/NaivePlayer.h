@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "game/core/Autopilot.h"
 
 namespace Quorvane::Core {
 class Game;
@@ -11,18 +12,22 @@ class Game;
 namespace Quorvane::Tools {
 
 /// A new player who has not worked the game out: every half second or so a fresh random steering
-/// (often none), held until the next, and never a jump. Steers through the same calls as the game
-/// screen, one per physics step of the match. Draws from the process-wide generator, so a seeded
-/// run repeats.
+/// (often none), held until the next, and never a jump. One decision per physics step of the
+/// match, to the same hands as the autopilot's (the finger on the joystick). Draws from the
+/// process-wide generator, so a seeded run repeats.
 class NaivePlayer : public Engine::Component {
 public:
-    /// `game` must outlive the component.
-    void Setup(Core::Game& game) { this->game = &game; }
+    /// `game` and `hands` must outlive the component.
+    void Setup(Core::Game& game, Core::Autopilot::Hands& hands) {
+        this->game = &game;
+        this->hands = &hands;
+    }
     std::int64_t SteeringCalls() const { return steeringCalls; }
     void FixedUpdate() override;
 
 private:
     Core::Game* game = nullptr;
+    Core::Autopilot::Hands* hands = nullptr;
     int stepsToChange = 0;
     float steering = 0.0f;
     std::int64_t steeringCalls = 0;

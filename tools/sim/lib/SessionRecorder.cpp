@@ -11,18 +11,22 @@
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
 #include "game/core/MissionController.h"
-#include "game/core/Pinger.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ui/ButtonLocator.h"
 #include "game/core/Player.h"
 #include "game/core/bonuses/Rocket.h"
 
 namespace Quorvane::Tools {
 
 using Model::MissionType;
-using Screen = SimScreens::Screen;
+namespace {
+/// Down, three frames held, up.
+constexpr int TapLength = 4;
+}  // namespace
 
-void SessionRecorder::Setup(Core::Meta& session, const SimScreens::Screen& shown, Settings runSettings) {
+void SessionRecorder::Setup(Core::Meta& session, Settings runSettings) {
     meta = &session;
-    screen = &shown;
     settings = runSettings;
     rows.reserve(static_cast<std::size_t>(std::clamp(settings.Matches, 0, 4096)));
     watchedBots.reserve(64);
@@ -61,26 +65,61 @@ void SessionRecorder::OnMatchFinished(int place, int prize) {
     if (place == 1) decidedTime = Engine::Time::GameTime();
 }
 
+bool SessionRecorder::Done() const {
+    const Core::Meta* session = meta.Get();
+    return matchesPlayed >= settings.Matches && tapFrames == 0 &&
+           (!session || session->GamePlace() == Model::GamePlace::Menu);
+}
+
+bool SessionRecorder::TapButton(const char* name) {
+    Engine::Scene& scene = GetGameObject().GetScene();
+    // Nothing is drawn here, so the screens are laid out only when a button is looked for.
+    if (Engine::UiSystem* ui = scene.FindSystem<Engine::UiSystem>(); ui && !ui->Drawing()) ui->Layout();
+    const auto point = UI::ButtonLocator::PressablePoint(scene, name);
+    if (!point) return false;
+    tapAt = *point;
+    tapFrames = TapLength;
+    Engine::Input::InjectTouch(FingerId, Engine::TouchEvent::Down, tapAt);
+    return true;
+}
+
 void SessionRecorder::Update() {
     Core::Meta* session = meta.Get();
-    if (!session || !session->IsSetUp() || !screen) return;
+    if (!session || !session->IsSetUp()) return;
 
-    switch (*screen) {
-    case Screen::Menu:
-        // The menu stands for a moment, as it does for a player: the new car has run its first
-        // frame before play is pressed.
-        if (Done() || ++menuFrames <= MenuFrames) return;
-        menuFrames = 0;
-        Core::Pinger::InvokeOrShowNoInternetPopup([target = meta] {
-            if (Core::Meta* m = target.Get(); m && m->GamePlace() == Model::GamePlace::Menu) m->StartGame();
-        });
-        if (session->GamePlace() == Model::GamePlace::Menu) ++gatedPlays;
-        return;
-    case Screen::Tutorial:
-        session->StartGameAfterTutorial();
-        return;
-    default:
-        break;
+    if (tapFrames > 0) {
+        if (--tapFrames == 0) Engine::Input::InjectTouch(FingerId, Engine::TouchEvent::Up, tapAt);
+    } else {
+        // Buttons are looked for only where the flow waits for one: a scene search costs, and a
+        // match has thousands of objects.
+        const Engine::Scene& scene = GetGameObject().GetScene();
+        switch (session->GamePlace()) {
+        case Model::GamePlace::Menu: {
+            const bool popup = UI::ButtonLocator::IsShown(scene, "NoInternetConnectionPopup");
+            if (popup && !popupWasShown) ++gatedPlays;
+            popupWasShown = popup;
+            // The menu stands for a moment, as it does for a player: the new car has run its
+            // first frame before play is pressed.
+            if (popup)
+                TapButton("reconnectionButton");
+            else if (matchesPlayed < settings.Matches && ++menuFrames > MenuFrames && TapButton("playButton"))
+                menuFrames = 0;
+            break;
+        }
+        case Model::GamePlace::Pregame:
+            if (!TapButton("nextStepButton")) TapButton("closeAreaButton");
+            break;
+        case Model::GamePlace::FinalScreen:
+            // Continue once the places are known and the button is there (skip comes after
+            // its delay); looked for a few times a second.
+            if (decided && ++menuFrames % 6 == 0 && (TapButton("skipAdButton") || TapButton("continueButton"))) {
+                menuFrames = 0;
+                Leave();
+            }
+            break;
+        case Model::GamePlace::Game:
+            break;
+        }
     }
 
     if (matchRunning) {
@@ -95,8 +134,6 @@ void SessionRecorder::Update() {
         else if (now - startTime >= settings.TimeLimitSeconds)
             Decide(true);
     }
-    // Continue, once the places are known and the final screen is up.
-    if (decided && *screen == Screen::Final) Leave();
 }
 
 bool SessionRecorder::MatchDecided() const {
@@ -136,6 +173,8 @@ void SessionRecorder::Decide(bool byClock) {
 }
 
 void SessionRecorder::Leave() {
+    // The tap on the final screen's button is under way: it removes the bots still driving and
+    // goes back to the menu.
     Core::Meta& session = *meta;
     decided = false;
     current.Balance = session.Profile().SoftMoney();
@@ -145,8 +184,6 @@ void SessionRecorder::Leave() {
     rows.push_back(current);
     ++matchesPlayed;
     MatchFinished.Raise(rows.back());
-    session.Game().FinishGameForBots();
-    session.GoToMenu();
 }
 
 void SessionRecorder::WatchBots() {

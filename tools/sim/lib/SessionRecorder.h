@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "tools/sim/lib/MatchReport.h"
-#include "tools/sim/lib/SimScreens.h"
+#include <glm/vec2.hpp>
 
 namespace Quorvane::Core {
 class BotCar;
@@ -21,9 +21,10 @@ class Rocket;
 namespace Quorvane::Tools {
 
 /// The simulator's player of the session flow and its note-taker. It plays whole sessions through
-/// the game's session controller: in the menu it presses play (through the connectivity gate),
-/// closes the tutorial, and on the final screen presses continue once every place of the match is
-/// decided, as a player watching the results would. Meanwhile it writes one row per match: the
+/// the game's session controller and its real screens, tapping their buttons with injected
+/// touches as a player would: play in the menu (which goes through the connectivity gate), next
+/// and then the screen in the tutorial, reconnect on the no-connection popup, and on the final
+/// screen skip (or continue) once every place of the match is decided and the button is there. Meanwhile it writes one row per match: the
 /// place and prize, the length, the player's knock-outs and jumps, the rockets, and what the
 /// session did around it (the balance and level after it, an interstitial or banner shown, the
 /// rating prompt found due).
@@ -41,19 +42,21 @@ public:
         int Matches = 1;
     };
 
-    /// `meta` and `screen` (the screen now up, written by the session's screens) must outlive the
-    /// component.
-    void Setup(Core::Meta& meta, const SimScreens::Screen& screen, Settings settings);
+    /// `meta` must outlive the component.
+    void Setup(Core::Meta& meta, Settings settings);
 
     /// Raised when a match has been played out and left, with its row.
     Engine::Event<const MatchRow&> MatchFinished;
     int MatchesPlayed() const { return matchesPlayed; }
     /// A match is under way (from its start until every place is decided).
     bool MatchRunning() const { return matchRunning; }
-    bool Done() const { return matchesPlayed >= settings.Matches; }
+    /// Every match is played and left: the last one's continue has reached the menu again.
+    bool Done() const;
     const std::vector<MatchRow>& Rows() const { return rows; }
-    /// Plays the gate refused (offline): the tap was answered by the no-connection popup.
+    /// Plays the gate held back: the tap was answered by the no-connection popup.
     int GatedPlays() const { return gatedPlays; }
+    /// The finger the recorder taps buttons with.
+    static constexpr int FingerId = 0;
 
     /// Benchmarks: the wall time of the bots' drivers (the session's physics step, which is the
     /// match controller's: mostly the bots' floor probes into the physics world). Stamped by two
@@ -70,6 +73,8 @@ private:
     void OnMatchStarted();
     void OnMatchFinished(int place, int prize);
     bool MatchDecided() const;
+    /// Starts a tap on the named button if a player could press it now.
+    bool TapButton(const char* name);
     void Decide(bool byClock);
     void Leave();
     void WatchBots();
@@ -78,7 +83,6 @@ private:
     void OnBotFallOut(Core::Car& bot);
 
     Engine::Ref<Core::Meta> meta;
-    const SimScreens::Screen* screen = nullptr;
     Settings settings;
     bool measureBotDrivers = false;
     double botDriverSeconds = 0.0;
@@ -89,6 +93,10 @@ private:
     /// Frames the menu stands before play is pressed.
     static constexpr int MenuFrames = 2;
     int menuFrames = 0;
+    /// Frames left of the tap in progress (0: none), and where it is.
+    int tapFrames = 0;
+    glm::vec2 tapAt{0.0f};
+    bool popupWasShown = false;
     int matchesPlayed = 0;
     int gatedPlays = 0;
     std::vector<MatchRow> rows;

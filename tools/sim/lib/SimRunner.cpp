@@ -14,7 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/Advertisement.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/CloudAnalyticsWrapper.h"
@@ -31,6 +33,9 @@
 #include "game/sdk/AnalyticsSdk.h"
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SocialSdk.h"
+#include "game/content/ScreenTemplates.h"
+#include "game/ui/ControllerSessionScreens.h"
+#include "tools/sim/lib/JoystickFinger.h"
 #include "game/replay/MatchRecorder.h"
 #include "game/replay/ReplayWorld.h"
 #include "tools/sim/lib/NaivePlayer.h"
@@ -74,16 +79,17 @@ void StartServicesAfresh(const SimOptions& options) {
 
 }  // namespace
 
-/// Two connectivity probes on loopback, answering every request with 200.
+/// Two connectivity probes on loopback, answering 200 (after the first `failFirst` requests,
+/// which get 503).
 class SimWorld::ProbeServers {
 public:
-    ProbeServers() {
+    explicit ProbeServers(int failFirst) {
         for (Probe& probe : probes) {
             // One request per connection: a kept-alive connection would hold the server's stop.
             probe.server.set_keep_alive_max_count(1);
-            probe.server.Get("/", [&requests = requests](const httplib::Request&, httplib::Response& response) {
-                ++requests;
-                response.status = 200;
+            probe.server.Get("/", [&requests = requests, failFirst](const httplib::Request&, httplib::Response& response) {
+                const int number = ++requests;
+                response.status = number <= failFirst ? 503 : 200;
                 response.set_content("ok", "text/plain");
             });
             probe.port = probe.server.bind_to_any_port("127.0.0.1");
@@ -134,9 +140,10 @@ public:
         if (!world->meta->IsSetUp()) return;
         Core::Game& game = world->meta->Game();
         if (world->naive)
-            world->naive->Setup(game);
+            world->naive->Setup(game, *world->finger);
         else
             world->autopilot->Setup(game, *world->config);
+        world->autopilot->SetHands(world->finger);
         world->playingSteps->game = &game;
         SetEnabled(false);
     }
@@ -166,7 +173,7 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     config = std::make_unique<Configuration::GameConfig>(Replay::LoadConfig(options.ConfigFile, overrides));
     StartServicesAfresh(options);
     if (options.ProbeServers) {
-        probes = std::make_unique<ProbeServers>();
+        probes = std::make_unique<ProbeServers>(options.ProbeFailuresFirst);
         Core::Pinger::SetEchoServers(probes->Addresses());
     }
 
@@ -176,14 +183,21 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
 
     Engine::Scene& scene = app->GetScene();
     if (onSceneReady) onSceneReady(scene);
+    // The physics world now, right after the caller's probes: the session makes the field (and
+    // would make the world) only on its first frame, after whatever the caller adds next.
+    scene.System<Engine::PhysicsWorld>();
     BotDriverClock* before = nullptr;
     Content::MainSceneSettings settings;
     settings.Config = config.get();
     settings.Store = store.get();
-    settings.MakeScreens = [this] { return std::make_unique<SimScreens>(screen); };
+    settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     settings.BeforeSession = [&before](Engine::Scene& s) {
         before = &s.CreateObject("Bot driver clock").AddComponent<BotDriverClock>();
     };
+    // The screens first: the session shows the menu before its first frame. Nothing draws them
+    // here: they are laid out when the simulator's player looks for a button.
+    Content::BuildScreenRoot(scene);
+    scene.System<Engine::UiSystem>().SetDrawing(false);
     Content::BuildMainScene(scene, settings);
     meta = Content::FindMeta(scene);
     if (options.RecordDir) {
@@ -206,11 +220,12 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     SessionRecorder::Settings recorderSettings;
     recorderSettings.Matches = options.Matches;
     recorderSettings.TimeLimitSeconds = options.TimeLimitSeconds;
-    recorder->Setup(*meta, screen, recorderSettings);
+    recorder->Setup(*meta, recorderSettings);
     before->recorder = recorder;
     after.recorder = recorder;
 
     Engine::GameObject& driver = scene.CreateObject("Driver");
+    finger = &driver.AddComponent<JoystickFinger>();
     autopilot = &driver.AddComponent<Core::Autopilot>();
     if (options.Who == SimOptions::Player::Naive) naive = &driver.AddComponent<NaivePlayer>();
     playingSteps = &driver.AddComponent<PlayingStepCounter>();
@@ -264,6 +279,7 @@ SimResult RunSimulation(const SimOptions& options, const std::function<void(int,
     result.FailedSaves = world.Profile().FailedSaveCount();
     result.GatedPlays = session.GatedPlays();
     result.ProbeRequests = world.ProbeRequests();
+    result.FingerTaps = world.Finger().TapsMade();
     return result;
 }
 

@@ -10,7 +10,6 @@
 
 #include "engine/core/Event.h"
 #include "tools/sim/lib/MatchReport.h"
-#include "tools/sim/lib/SimScreens.h"
 
 namespace Engine {
 class Application;
@@ -34,6 +33,7 @@ class MatchRecorder;
 
 namespace Quorvane::Tools {
 
+class JoystickFinger;
 class NaivePlayer;
 class SessionRecorder;
 
@@ -56,6 +56,9 @@ struct SimOptions {
     /// The connectivity gate runs for real against two probe servers on 127.0.0.1 (otherwise there
     /// is no gate, as in a deployment without probes).
     bool ProbeServers = false;
+    /// The probe servers answer the first this many requests with 503: the device starts
+    /// offline, and play waits behind the no-connection popup until a reconnection succeeds.
+    int ProbeFailuresFirst = 0;
     /// Write a replay of every match into this folder (which must exist).
     std::optional<std::filesystem::path> RecordDir;
 };
@@ -70,6 +73,8 @@ struct SimResult {
     /// Plays refused by the connectivity gate, and the requests the probe servers answered.
     int GatedPlays = 0;
     int ProbeRequests = 0;
+    /// Taps the player's finger made on the joystick.
+    int FingerTaps = 0;
     /// Profile saves that failed (a full disk, an I/O error): the run's last record is not kept.
     std::int64_t FailedSaves = 0;
 };
@@ -77,8 +82,9 @@ struct SimResult {
 /// The simulator's world: a fresh application on the virtual clock with the real content, the
 /// tuning asset (with the options' overrides, read by the game's own loader), the deployment
 /// settings beside it, the profile store in the options' folder, the game's main scene with its
-/// session controller, the simulator's player of the flow (`SessionRecorder`) and the player in
-/// the driver's seat. The process-wide services (ads, analytics, connectivity) start afresh.
+/// session controller and its real screens, the simulator's player of the flow
+/// (`SessionRecorder`, tapping the screens' buttons) and the player in the driver's seat, whose
+/// finger is on the game screen's joystick (`JoystickFinger`). The process-wide services (ads, analytics, connectivity) start afresh.
 /// Nothing runs until `RunFrame`. Benchmarks step it frame by frame; `RunSimulation` plays it
 /// out. Throws Configuration::ConfigError for a bad asset and std::runtime_error for a store that
 /// cannot be opened.
@@ -98,6 +104,7 @@ public:
     /// The autopilot (present but idle when the naive player drives).
     Core::Autopilot& Pilot() { return *autopilot; }
     NaivePlayer* Naive() { return naive; }
+    JoystickFinger& Finger() { return *finger; }
     const Configuration::GameConfig& Config() const { return *config; }
     const Model::Player& Profile() const;
     /// Physics steps during which the player's match ran.
@@ -116,11 +123,11 @@ private:
 
     std::unique_ptr<ProbeServers> probes;
     std::unique_ptr<Engine::PreferenceStore> store;
-    SimScreens::Screen screen = SimScreens::Screen::None;
     Core::Meta* meta = nullptr;
     SessionRecorder* recorder = nullptr;
     Core::Autopilot* autopilot = nullptr;
     NaivePlayer* naive = nullptr;
+    JoystickFinger* finger = nullptr;
     PlayingStepCounter* playingSteps = nullptr;
     std::unique_ptr<Replay::MatchRecorder> replays;
     Engine::Subscription replayReady;
