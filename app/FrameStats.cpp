@@ -18,6 +18,7 @@ void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::Ren
     if (frameMs.empty()) firstFrameMs = std::chrono::duration<double, std::milli>(frameEnd - start).count();
     frameMs.push_back(std::chrono::duration<double, std::milli>(frameEnd - frameBegin).count());
     draws.push_back(drawn.DrawCalls);
+    uiDrawSum += drawn.UiDrawCalls;
 }
 
 void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const {
@@ -33,7 +34,8 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
         << fmt::format("LP_NUM_THREADS: {}\n", threads ? threads : "(unset: one per core)")
         << fmt::format("frame time: median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.2f} ms\n", at(0.5), at(0.99),
                        sorted.back())
-        << fmt::format("draw calls per frame: mean {:.1f}, most {}\n", meanDraws, *std::max_element(draws.begin(), draws.end()))
+        << fmt::format("draw calls per frame: mean {:.1f}, most {}, of them the interface's {:.1f}\n", meanDraws,
+                       *std::max_element(draws.begin(), draws.end()), uiDrawSum / static_cast<double>(draws.size()))
         << fmt::format("instances per frame: mean {:.0f}, of them drawn with their sides {:.0f}\n",
                        instanceSum / static_cast<double>(frameMs.size()), exposedSum / static_cast<double>(frameMs.size()))
         << fmt::format("triangles per frame: mean {:.0f}, of them for the blobs {:.0f}\n",

@@ -34,6 +34,7 @@ private:
     double triangleSum = 0.0;
     double shadowTriangleSum = 0.0;
     double handoffSum = 0.0;
+    double uiDrawSum = 0.0;
 };
 
 } // namespace Quorvane::App

@@ -25,6 +25,10 @@
 #include "app/InputScript.h"
 #include "app/MainScene.h"
 #include "app/ReplayRunner.h"
+#include "app/TuningReloader.h"
+#if defined(QUORVANE_DEV_TOOLS)
+#include "app/devtools/DevOverlay.h"
+#endif
 #include "app/ScriptPlayer.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
@@ -88,6 +92,7 @@ struct Options {
     std::optional<std::string> replay;
     bool verify = false;
     std::optional<std::string> palette;
+    bool devOverlay = false;
     std::optional<std::string> audioOut;
     std::optional<std::string> script;
 };
@@ -169,6 +174,17 @@ std::function<void(const std::filesystem::path&)> ReplayWatcher(const std::files
             waitpid(child, &status, 0);
         }).detach();
     };
+}
+
+/// The running tuning, for the developer build's overlay.
+struct LiveTuning {
+    Configuration::GameConfig* Config = nullptr;
+    std::filesystem::path File;
+    std::string Overrides;
+};
+LiveTuning& Live() {
+    static LiveTuning live;
+    return live;
 }
 
 /// The clock readings of the application's first frames: the replays of the session's matches
@@ -266,6 +282,16 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         return 2;
     }
     platform->Attach(app);
+#if defined(QUORVANE_DEV_TOOLS)
+    // F1: the frame's and the physics' figures, and the tuning asset edited and reloaded live.
+    std::optional<TuningReloader> tuning;
+    std::optional<DevOverlay> overlay;
+    if (Live().Config && (!capture || options.devOverlay)) {
+        tuning.emplace(Live().File, *Live().Config, Live().Overrides);
+        overlay.emplace(*platform, app, *tuning);
+        overlay->SetOpen(options.devOverlay);
+    }
+#endif
     // Ads show on screen as house ads; the autopilot's demo and pictures close them with a tap.
     Sdk::AdMediationSdk::Instance().SetDisplay(std::make_shared<Sdk::HouseAdDisplay>(options.autopilot));
 
@@ -395,8 +421,11 @@ int RunQuorvane(int argc, char** argv) {
                    "Play this replay file again in the window (every match is kept in the data folder's "
                    "replays/, the simulator writes them with --record)");
     cli.add_flag("--verify", options.verify,
-                 "With --replay: play it headless and check every state hash against the recording; exit 3 "
+                 "With --replay: play it headless and check every state hash against the recording; exit 4 "
                  "at the first physics step that differs, naming it");
+#if defined(QUORVANE_DEV_TOOLS)
+    cli.add_flag("--dev-overlay", options.devOverlay, "Open the developer overlay (F1) at start");
+#endif
     cli.add_option("--palette", options.palette,
                    "The floor tiles' colours, kept for the next launches: default, red-green (for red-green colour "
                    "blindness) or high-contrast")
@@ -493,8 +522,10 @@ int RunQuorvane(int argc, char** argv) {
             return RunReplay(replay);
         }
         const std::string overrides = ConfigOverrides(options.bots);
-        const Configuration::GameConfig config =
+        // Not const: a developer build's overlay tunes it live.
+        Configuration::GameConfig config =
             Replay::LoadConfig(assets / Configuration::GameConfigLoader::FileName, overrides);
+        Live() = {&config, assets / Configuration::GameConfigLoader::FileName, overrides};
         const Configuration::DeploymentSettings deployment =
             Configuration::DeploymentSettings::LoadFile(assets / Configuration::DeploymentSettings::FileName);
 

@@ -124,7 +124,7 @@ int RunReplay(const ReplayRunOptions& options) {
         if (!options.Verify) return PlayInWindow(options, replay, config);
         const Replay::VerifyResult result = Replay::Verify(replay, config);
         std::printf("%s: %s\n", options.File.string().c_str(), result.Describe().c_str());
-        return result.Verified ? 0 : 3;
+        return result.Verified ? 0 : 4;
     } catch (const Replay::ReplayError& e) {
         std::fprintf(stderr, "quorvane: %s\n", e.what());
         return 1;

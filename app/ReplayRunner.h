@@ -25,7 +25,7 @@ struct ReplayRunOptions {
 /// `quorvane --replay FILE`: reads the replay (a file that is not one, of another format version
 /// or damaged is refused with its reason and exit code 1), loads the tuning it was recorded with
 /// (another tuning is refused the same way), and plays it. Verifying prints one line and returns
-/// 0 when every state hash equals the recording's, 3 at the first physics step that differs (the
+/// 0 when every state hash equals the recording's, 4 at the first physics step that differs (the
 /// line names it). In the window the match plays at the recorded pace with a "REPLAY" badge and
 /// the window closes two seconds after its end (Esc earlier); a difference is logged.
 int RunReplay(const ReplayRunOptions& options);

@@ -15,6 +15,8 @@ packages=(
   valgrind
   desktop-file-utils appstream
   libimgui-dev
+  clang libclang-rt-14-dev
+  python3 sqlite3
 )
 
 missing=()

@@ -58,9 +58,9 @@ glm::vec2 Text::Layout(float size, float width, std::vector<Placed>* out) {
     std::vector<LineSpan>& spans = Spans();
     spans.clear();
     if (out) out->clear();
-    // Pen x of every character on its line; kept in `out` or counted only.
-    std::vector<Placed> local;
-    std::vector<Placed>& p = out ? *out : local;
+    // Pen x of every character on its line; kept in `out`, or in the scratch when only measuring.
+    std::vector<Placed>& p = out ? *out : measuring;
+    p.clear();
     spans.push_back({0, 0, 0.0f});
     float x = 0.0f;
     int breakAt = -1;        // first character of what moves down when the line breaks
@@ -194,16 +194,27 @@ int Text::LineCount() {
 }
 
 float Text::PreferredWidth() {
+    // Asked by layout groups and fitters every frame: measured again only after a change.
+    if (preferredWidthFor == textVersion && preferredWidthGeneration == GlyphAtlas::Shared().Generation()) return preferredWidth;
     const bool w = wrap;
     wrap = false;
-    const float width = Layout(fontSize, 0.0f, nullptr).x;
+    preferredWidth = Layout(fontSize, 0.0f, nullptr).x;
     wrap = w;
-    return width;
+    preferredWidthFor = textVersion;
+    preferredWidthGeneration = GlyphAtlas::Shared().Generation();
+    return preferredWidth;
 }
 
 float Text::PreferredHeight() {
     const RectTransform* rt = GetRectTransform();
-    return Layout(fontSize, rt ? rt->Rect().Width : 0.0f, nullptr).y;
+    const float width = rt ? rt->Rect().Width : 0.0f;
+    if (preferredHeightFor == textVersion && preferredHeightWidth == width && preferredHeightGeneration == GlyphAtlas::Shared().Generation())
+        return preferredHeight;
+    preferredHeight = Layout(fontSize, width, nullptr).y;
+    preferredHeightFor = textVersion;
+    preferredHeightWidth = width;
+    preferredHeightGeneration = GlyphAtlas::Shared().Generation();
+    return preferredHeight;
 }
 
 void Text::BuildGeometry(UiGeometry& out) {

@@ -106,6 +106,10 @@ private:
     float usedSize = 0.0f;
     int lines = 0;
     std::uint64_t textVersion = 1;
+    std::vector<Placed> measuring;
+    float preferredWidth = 0.0f, preferredHeight = 0.0f, preferredHeightWidth = -1.0f;
+    std::uint64_t preferredWidthFor = 0, preferredHeightFor = 0;
+    std::uint64_t preferredWidthGeneration = 0, preferredHeightGeneration = 0;
 };
 
 } // namespace Engine

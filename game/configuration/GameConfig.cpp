@@ -72,4 +72,19 @@ void GameConfig::BuildDerivedLists() {
     allTrails.insert(allTrails.end(), christmasTrails.begin(), christmasTrails.end());
 }
 
+void GameConfig::TakeValuesFrom(GameConfig&& fresh) {
+    // Moving a list keeps its storage: swapped into `fresh` first, this configuration's lists come
+    // back to it with the move below, their entries where they were.
+    fresh.skins.swap(skins);
+    fresh.christmasSkins.swap(christmasSkins);
+    fresh.trails.swap(trails);
+    fresh.christmasTrails.swap(christmasTrails);
+    fresh.levels.swap(levels);
+    fresh.missionConfigs.swap(missionConfigs);
+    fresh.allSkins.swap(allSkins);
+    fresh.allTrails.swap(allTrails);
+    std::swap(fresh.defaultTrail, defaultTrail);
+    *this = std::move(fresh);
+}
+
 }  // namespace Quorvane::Configuration

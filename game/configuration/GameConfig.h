@@ -231,6 +231,12 @@ public:
     /// True when the car layer mask is exactly the bit of `layer` (taken modulo 32).
     bool IsLayerCar(std::int32_t layer) const;
 
+    /// Live tuning in a developer build: takes every value of `fresh` (the asset loaded again and
+    /// checked) but keeps this configuration's own lists of skins, trails, levels and missions,
+    /// whose entries cars, the session and the store point at; what those lists hold changes at
+    /// the next start only.
+    void TakeValuesFrom(GameConfig&& fresh);
+
     /// A 64-bit FNV-1a hash of the asset as loaded (its JSON, compact, keys in the file's order):
     /// replays name the tuning they were played with. 0 for a configuration built in code.
     std::uint64_t SourceHash() const { return sourceHash; }

@@ -100,8 +100,10 @@ GameConfigLoader::Parsed GameConfigLoader::Parse(std::string_view text, std::str
         const std::vector<AssetValue> entries = root.Field(key).AsArray();
         (c.*list).resize(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const std::string name = templateName(entries[i], [list, i](GameConfig& config, Engine::TemplatePtr t) {
-                (config.*list)[i] = std::move(t);
+            // An init-capture, not a capture of the binding: older compilers (the fuzzing build's
+            // clang) cannot capture a structured binding.
+            const std::string name = templateName(entries[i], [member = list, i](GameConfig& config, Engine::TemplatePtr t) {
+                (config.*member)[i] = std::move(t);
             });
             skinNames.Add(name, entries[i]);
         }
@@ -147,7 +149,7 @@ GameConfigLoader::Parsed GameConfigLoader::Parse(std::string_view text, std::str
         const std::vector<AssetValue> entries = root.Field(key).AsArray();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto [trail, name, field] =
-                trailConfig(entries[i], [list, i](GameConfig& config) -> TrailConfig& { return (config.*list)[i]; });
+                trailConfig(entries[i], [member = list, i](GameConfig& config) -> TrailConfig& { return (config.*member)[i]; });
             (c.*list).push_back(std::move(trail));
             trailNames.Add(name, field);
         }

@@ -103,8 +103,33 @@ std::shared_ptr<Engine::Material> TileMaterial() {
     return material;
 }
 
+/// The outline where a hidden tile will rise again: a thin hexagonal ring a hair above the rest
+/// height, the tile's corners on ±x like the tile's own.
+static std::shared_ptr<Engine::Mesh> GhostMesh() {
+    return ContentAssets::Mesh("TileGhost", [] {
+        MeshKit kit;
+        constexpr float Outer = TileModelRadius - 0.02f;
+        constexpr float Inner = TileModelRadius - 0.11f;
+        const glm::vec3 lift(0.0f, 0.02f, 0.0f);
+        for (int i = 0; i < 6; ++i) {
+            const float a = static_cast<float>(i) * 60.0f * Engine::Mathf::Deg2Rad;
+            const float b = static_cast<float>(i + 1) * 60.0f * Engine::Mathf::Deg2Rad;
+            const glm::vec3 da(std::cos(a), 0.0f, std::sin(a)), db(std::cos(b), 0.0f, std::sin(b));
+            kit.Polygon({da * Outer + lift, db * Outer + lift, db * Inner + lift, da * Inner + lift}, {0, 1, 0},
+                        Engine::Color::White());
+        }
+        return kit.Build("TileGhost");
+    });
+}
+
 void RegisterFieldTemplates() {
     if (Engine::TemplateLibrary::Find(HexagonTemplate)) return;
+    Engine::TemplateLibrary::Make(std::string(HexagonGhostTemplate), [](Engine::GameObject& root) {
+        auto& renderer = root.AddComponent<Engine::MeshRenderer>();
+        renderer.SetMesh(GhostMesh());
+        renderer.SetSharedMaterial(GhostMaterial());
+        renderer.SetCastShadows(false);
+    });
     Engine::TemplateLibrary::Make(std::string(HexagonTemplate), [](Engine::GameObject& root) {
         root.SetLayer(HexagonLayer);
         // Kinematic, so that a sinking tile carries its speed into the contact: a car on it sinks
@@ -121,6 +146,7 @@ void RegisterFieldTemplates() {
         renderer.SetCastShadows(false);
         auto& hexagon = root.AddComponent<Core::Hexagon>();
         hexagon.renderer = renderer;
+        hexagon.ghostPrefab = Engine::TemplateLibrary::Find(HexagonGhostTemplate);
         for (const Core::HexagonState state : {Core::HexagonState::Coloring, Core::HexagonState::Drop, Core::HexagonState::Lift})
             hexagon.stateCueOffsets[static_cast<std::size_t>(state)] = StateCueOffset(state);
     });

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +76,12 @@ void BuildRacerPlate(Engine::GameObject& root) {
                                Engine::TextAlignment::Right, glm::vec4(12.0f, 0.0f, 80.0f, 0.0f));
     ScreenKit::Icon(coinChip.GetGameObject(), "Coin", "CoinIcon", {1.0f, 0.5f}, {-12.0f, 0.0f}, {58.0f, 58.0f});
 
+    // A crown over the winner's place.
+    Engine::Image& crown = ScreenKit::Icon(root, "Crown", "CrownIcon", {0.0f, 1.0f}, {-14.0f, 30.0f}, {72.0f, 72.0f});
+    crown.GetGameObject().GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 20.0f});
+    plate.winnerBadge = &crown.GetGameObject();
+    crown.GetGameObject().SetActive(false);
+
     plate.playerBackgroundColor = Palette::Blue;
     plate.playerTextColor = Color::White();
     plate.bounceCurve = Engine::Curve({{0.0f, 1.0f}, {0.12f, 1.05f}, {0.26f, 1.0f}});
@@ -92,17 +99,19 @@ void BuildFinalScreen(Engine::GameObject& root) {
 
     // Upright: the congratulation on top, the table under it, the buttons at the bottom. Wide:
     // the congratulation and the buttons on the left, the table on the right.
-    Engine::Text& congrats = ScreenKit::Caption(safe, "congratsText", "", 104.0f);
+    // A word a line, as the tuning asset's texts come: compact lines, so that the table below
+    // keeps the eye.
+    Engine::Text& congrats = ScreenKit::Caption(safe, "congratsText", "", 76.0f);
     congrats.SetColor(Palette::Gold);
-    congrats.SetLineSpacing(0.92f);
-    congrats.SetMinFontSize(48.0f);
+    congrats.SetLineSpacing(0.86f);
+    congrats.SetMinFontSize(44.0f);
     columns.Add(*congrats.GetGameObject().GetComponent<Engine::RectTransform>(),
-                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -180.0f}, {960.0f, 430.0f}},
-                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -150.0f}, {860.0f, 420.0f}});
+                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {960.0f, 300.0f}},
+                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -195.0f}, {860.0f, 355.0f}});
     screen.congratsText = &congrats;
 
     Engine::RectTransform& table = UiBuilder::Child(safe, "racersTable");
-    columns.Add(table, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -640.0f}, {900.0f, 760.0f}},
+    columns.Add(table, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -530.0f}, {900.0f, 760.0f}},
                 {{0.72f, 0.5f}, {0.72f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {900.0f, 760.0f}});
     auto& racers = table.GetGameObject().AddComponent<UI::RacersTable>();
     racers.platePrefab = Engine::TemplateLibrary::Find(RacerPlateTemplate);
@@ -113,7 +122,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
 
     Engine::RectTransform& buttons = UiBuilder::Child(safe, "Buttons");
     columns.Add(buttons, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 190.0f}, {900.0f, 360.0f}},
-                {{0.27f, 0.0f}, {0.27f, 0.0f}, {0.5f, 0.0f}, {0.0f, 80.0f}, {860.0f, 360.0f}});
+                {{0.27f, 0.0f}, {0.27f, 0.0f}, {0.5f, 0.0f}, {0.0f, 165.0f}, {860.0f, 360.0f}});
     Engine::GameObject& area = buttons.GetGameObject();
 
     // The video offer: a big orange button with the video glyph and the coins it adds.

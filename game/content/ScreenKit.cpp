@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/ScreenSprites.h"
-#include "game/ui/FocusFrame.h"
 #include "game/ui/SafeAreaFitter.h"
 #include "game/ui/TotalCoins.h"
 #include "game/ui/common/ButtonClickAnimation.h"
@@ -57,12 +56,6 @@ ChunkyButton MakeButton(Engine::GameObject& parent, std::string name, Shape shap
     Engine::GameObject& root = rect.GetGameObject();
     const float lift = std::clamp(size.y * 0.07f, 6.0f, 12.0f);
 
-    // A focus frame a little outside the button, shown while the keys' focus is on it.
-    Engine::Image& focus = ShapeImage(root, "Focus", shape, size.y + 28.0f);
-    UiBuilder::Span(UiBuilder::RectOf(focus.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(-14.0f, -14.0f - lift, -14.0f, -14.0f));
-    focus.SetColor(Color::White().WithAlpha(0.9f));
-    focus.SetRaycastTarget(false);
-
     // A soft shadow on the ground under the button, a little below it.
     Engine::Image* shadowImage = nullptr;
     if (shape == Shape::Pill) {
@@ -97,10 +90,6 @@ ChunkyButton MakeButton(Engine::GameObject& parent, std::string name, Shape shap
     auto& button = root.AddComponent<Engine::Button>();
     button.TargetGraphic = &faceImage;
     AddPressAnimation(root, button);
-    auto& frame = root.AddComponent<UI::FocusFrame>();
-    frame.button = &button;
-    frame.frame = &focus.GetGameObject();
-    focus.GetGameObject().SetActive(false);
     return {&button, &root, &faceImage.GetGameObject()};
 }
 

@@ -19,7 +19,7 @@ class TotalCoins;
 }
 
 /// The look shared by the session's screens: one palette, chunky two-tone buttons with a soft
-/// shadow and a focus frame, captions that read over the 3D scene, and the coin counter. Sizes
+/// shadow, captions that read over the 3D scene, and the coin counter. Sizes
 /// are canvas units of the 1080 x 1920 reference.
 namespace Quorvane::Content::ScreenKit {
 

@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Pinger.h"
+#include "game/ui/FocusFrame.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
@@ -35,6 +36,10 @@
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
+#include "game/ui/SaveNotice.h"
+#include "game/content/MainScene.h"
+#include "game/core/Meta.h"
+#include "game/core/Player.h"
 
 namespace Quorvane::Content {
 
@@ -62,7 +67,7 @@ std::shared_ptr<Engine::AnimationClip> Breathe(float period, float amount) {
 }
 
 /// A finger tapping: pressed in, lifted, and a ring spreading and fading from the touch.
-void TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset, float handSize) {
+Engine::RectTransform& TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset, float handSize) {
     Engine::RectTransform& area = UiBuilder::Child(parent, "TapAnimation");
     UiBuilder::Place(area, anchor, offset, glm::vec2(handSize * 1.6f));
     Engine::Image& ring = ScreenKit::Icon(area.GetGameObject(), "Ring", "TapRing", {0.42f, 0.62f}, {0, 0}, glm::vec2(handSize * 0.9f));
@@ -75,6 +80,7 @@ void TapAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offset
     clip->AddUniformScale("Ring", Curve({{0.0f, 0.3f}, {0.38f, 0.3f}, {1.0f, 1.35f}, {1.2f, 1.35f}}));
     clip->AddGraphicAlpha("Ring", Curve({{0.0f, 0.0f}, {0.37f, 0.0f}, {0.4f, 0.9f}, {1.0f, 0.0f}, {1.2f, 0.0f}}));
     Loop(area.GetGameObject(), std::move(clip));
+    return area;
 }
 
 /// A finger sliding left and right over a double arrow: how to steer.
@@ -195,13 +201,27 @@ void BuildMenuScreen(Engine::GameObject& root) {
     // Upright it stands over the field below the car; wide, where the car would hide it, it
     // goes down to the bottom edge.
     Engine::RectTransform& hint = UiBuilder::Child(safe, "tapToPlayHintLabel");
-    safe.AddComponent<UI::OrientationLayout>().Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
-                                                  UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 200.0f}, {900.0f, 130.0f}));
+    auto& hintLayout = safe.AddComponent<UI::OrientationLayout>();
+    hintLayout.Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
+                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 220.0f}, {900.0f, 130.0f}));
+    // Focused by the keys, the play button shows a dark band behind its hint.
+    Engine::Image& ring = UiBuilder::Picture(hint.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Span(UiBuilder::RectOf(ring.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(20.0f, -10.0f, 20.0f, -10.0f));
+    ring.SetBorderScale(75.0f / UiPillBorder);
+    ring.SetColor(Palette::Sky.WithAlpha(0.5f));
+    ring.SetRaycastTarget(false);
+    auto& cue = hint.GetGameObject().AddComponent<UI::FocusFrame>();
+    cue.button = &play;
+    cue.frame = &ring.GetGameObject();
+    ring.GetGameObject().SetActive(false);
     Engine::Text& hintText = ScreenKit::Caption(hint.GetGameObject(), "Text", "TAP TO PLAY", 96.0f);
     hintText.SetRaycastTarget(false);
     Loop(hint.GetGameObject(), Breathe(1.4f, 0.06f));
     menu.tapToPlayHintLabel = &hint.GetGameObject();
-    TapAnimation(hint.GetGameObject(), {0.5f, 0.0f}, {0.0f, -150.0f}, 150.0f);
+    // The tapping finger under the words; wide, beside them, clear of the banner.
+    Engine::RectTransform& finger = TapAnimation(hint.GetGameObject(), {0.5f, 0.0f}, {0.0f, -150.0f}, 150.0f);
+    hintLayout.Add(finger, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, -150.0f}, glm::vec2(240.0f)),
+                   UI::RectPlacement::At({1.0f, 0.5f}, {150.0f, -30.0f}, glm::vec2(240.0f)));
 }
 
 void BuildGameScreen(Engine::GameObject& root) {
@@ -210,9 +230,12 @@ void BuildGameScreen(Engine::GameObject& root) {
     auto& screen = root.AddComponent<UI::GameScreen>();
     screen.joystick = &joystick;
     screen.playerNamePrefab = Engine::TemplateLibrary::Find(PlayerNamePlateTemplate);
-    // The plates line up along the top, as many to a row as the width holds.
+    // The plates line up along the top, as many to a row as the width holds: two upright (so
+    // that four bots make a square block), all of them in one row in a wide window.
     Engine::RectTransform& names = UiBuilder::Child(root, "namesContainer");
-    UiBuilder::Span(names, {0.0f, 1.0f}, {1.0f, 1.0f}, glm::vec4(40.0f, -200.0f, 40.0f, 36.0f));
+    root.AddComponent<UI::OrientationLayout>().Add(
+        names, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -36.0f}, {640.0f, 260.0f}},
+        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1880.0f, 160.0f}});
     screen.namesContainerTransform = &names;
     ScreenKit::FlowPlates(names, {300.0f, 72.0f}, {14.0f, 14.0f});
 }
@@ -240,16 +263,24 @@ void BuildTutorialScreen(Engine::GameObject& root) {
     tutorial.closeAreaButton = &close;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
+    // Wide, the words go higher and the button lower, so that the finger has room between them.
+    auto& layout = safe.AddComponent<UI::OrientationLayout>();
     Engine::Text& description = ScreenKit::Caption(safe, "description", "", 80.0f);
-    UiBuilder::Place(description, {0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f});
+    layout.Add(*description.GetGameObject().GetComponent<Engine::RectTransform>(),
+               UI::RectPlacement::At({0.5f, 0.72f}, {0.0f, 0.0f}, {940.0f, 300.0f}),
+               UI::RectPlacement::At({0.5f, 0.83f}, {0.0f, 0.0f}, {1400.0f, 200.0f}));
     tutorial.description = &description;
 
+    const auto animationPlace = [&](Engine::RectTransform& rect) {
+        layout.Add(rect, UI::RectPlacement::At({0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f}),
+                   UI::RectPlacement::At({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 400.0f}));
+    };
     Engine::RectTransform& move = UiBuilder::Child(safe, "moveAnimation");
-    UiBuilder::Place(move, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(move);
     SwipeAnimation(move.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f);
     tutorial.moveAnimation = &move.GetGameObject();
     Engine::RectTransform& jump = UiBuilder::Child(safe, "jumpAnimation");
-    UiBuilder::Place(jump, {0.5f, 0.45f}, {0.0f, 0.0f}, {900.0f, 400.0f});
+    animationPlace(jump);
     TapAnimation(jump.GetGameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, 220.0f);
     tutorial.jumpAnimation = &jump.GetGameObject();
 
@@ -259,7 +290,9 @@ void BuildTutorialScreen(Engine::GameObject& root) {
                                                          Palette::GreenBase, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
     tutorial.nextStepButton = next.Button;
     Engine::RectTransform& action = UiBuilder::Child(safe, "actionTextArea");
-    UiBuilder::Place(action, {0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f});
+    for (Engine::RectTransform* rect : {next.Button->GetRectTransform(), &action})
+        layout.Add(*rect, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f}),
+                   UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 150.0f}));
     Engine::Text& actionText = ScreenKit::Caption(action.GetGameObject(), "actionText", "", 76.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     tutorial.actionText = &actionText;
     Loop(action.GetGameObject(), Breathe(1.2f, 0.05f));
@@ -292,6 +325,7 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     auto& controller = area.GetGameObject().AddComponent<UI::Common::ScreenController>();
     controller.canvas = &canvas;
     BuildSessionScreens(controller);
+    BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
 
     // Over the screens and the popups alike: a notice while the profile cannot be saved.
@@ -308,6 +342,27 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     watcher.notice = &strip.GetGameObject();
     strip.GetGameObject().SetActive(false);
     return controller;
+}
+
+void BuildSaveNotice(Engine::GameObject& root, Engine::Scene& scene) {
+    Engine::RectTransform& area = ScreenKit::SafeArea(root);
+    area.GetGameObject().SetName("SaveNoticeArea");
+    auto& notice = area.GetGameObject().AddComponent<UI::SaveNotice>();
+    // Under the top row of every screen (the coins, the level), over the match.
+    const glm::vec2 size(820.0f, 96.0f);
+    Engine::RectTransform& rect = UiBuilder::Child(area.GetGameObject(), "SaveNotice");
+    UiBuilder::Place(rect, {0.5f, 1.0f}, {0.0f, -200.0f}, size);
+    Engine::Image& pill = UiBuilder::Picture(rect.GetGameObject(), "Back", "UiPill", glm::vec4(UiPillBorder));
+    pill.SetBorderScale((size.y - 8.0f) * 0.5f / UiPillBorder);
+    pill.SetColor(Engine::Color::FromHex(0xd6452f).WithAlpha(0.92f));
+    pill.SetRaycastTarget(false);
+    ScreenKit::Caption(pill.GetGameObject(), "Text", UI::SaveNotice::CannotSaveText, 40.0f, glm::vec4(24.0f, 0.0f, 24.0f, 0.0f));
+    pill.GetGameObject().SetActive(false);
+    notice.banner = &pill;
+    notice.profile = [&scene]() -> const Model::Player* {
+        const Core::Meta* meta = FindMeta(scene);
+        return meta && meta->IsSetUp() ? &meta->Profile() : nullptr;
+    };
 }
 
 void InstallNoInternetPopupOpener() {

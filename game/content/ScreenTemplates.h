@@ -31,6 +31,10 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene);
 /// makes its screen controller.
 void BuildSessionScreens(UI::Common::ScreenController& controller);
 
+/// The notice over every screen while the profile cannot be saved (`UI::SaveNotice`), on the
+/// canvas `root`, reading the profile of the scene's session. BuildScreenRoot makes it.
+void BuildSaveNotice(Engine::GameObject& root, Engine::Scene& scene);
+
 /// Hands the connectivity gate its popup: offline, a gated action opens the no-connection popup
 /// through the screen controller.
 void InstallNoInternetPopupOpener();

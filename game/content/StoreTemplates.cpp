@@ -19,6 +19,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/StoreSprites.h"
 #include "game/content/TrailTemplates.h"
+#include "game/ui/CellTurntable.h"
 #include "game/ui/ShopSkinCell.h"
 #include "game/ui/ShopTrailCell.h"
 #include "game/ui/StoreFrame.h"
@@ -168,6 +169,8 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     Engine::GameObject& holder = cellObject.GetScene().CreateObject("Skin holder", &view.GetTransform());
     holder.SetLayer(Engine::Layers::UI);
     holder.GetTransform().SetLocalRotation(Engine::Rotation::Euler(0.0f, 145.0f, 0.0f));
+    auto& turntable = holder.AddComponent<UI::CellTurntable>();
+    turntable.SetEnabled(false);
     Image& lock = LockPicture(cellObject);
 
     auto& cell = cellObject.AddComponent<UI::ShopSkinCell>();
@@ -175,6 +178,7 @@ void SkinCell(Engine::GameObject& page, int index, int indexOnPage, std::vector<
     cell.button = parts.button;
     cell.lockedImage = &lock.GetGameObject();
     cell.skinHolder = &holder.GetTransform();
+    cell.turntable = &turntable;
     cells.emplace_back(&cell);
 }
 
@@ -250,6 +254,7 @@ void BuildStore(Engine::GameObject& root) {
     RectTransform& frame = UiBuilder::Fill(root, "Store frame");
     auto& fit = frame.GetGameObject().AddComponent<UI::StoreFrame>();
     fit.DesignHeight = TabY + 130.0f;
+    fit.BottomRoom = BannerRoom;
 
     // The controls: the panel behind the grid, the tabs, the close button and the buy buttons.
     RectTransform& controls = UiBuilder::Fill(frame.GetGameObject(), "Store controls");
@@ -260,24 +265,24 @@ void BuildStore(Engine::GameObject& root) {
     UiBuilder::Place(panel, {0.5f, 0.0f}, {0.0f, -60.0f}, {PanelWidth, PanelTop + 60.0f});
 
     Engine::Button& skinsTab =
-        Tab(controls.GetGameObject(), "Skins tab", "SKINS", -370.0f, TabActive, {220.0f, 110.0f});
+        Tab(controls.GetGameObject(), "openSkinsSection", "SKINS", -370.0f, TabActive, {220.0f, 110.0f});
     Engine::Button& trailsTab =
-        Tab(controls.GetGameObject(), "Trails tab", "TRAILS", -130.0f, TabInactive, {180.0f, 90.0f});
+        Tab(controls.GetGameObject(), "openTrailsSection", "TRAILS", -130.0f, TabInactive, {180.0f, 90.0f});
 
-    Engine::Button& close = RaisedButton(controls.GetGameObject(), "Close store button", Hex(0xff5a5f), {0.5f, 0.0f},
+    Engine::Button& close = RaisedButton(controls.GetGameObject(), "closeStoreButton", Hex(0xff5a5f), {0.5f, 0.0f},
                                          {1.0f, 0.0f}, {500.0f, TabY}, {CloseSize, CloseSize});
     Image& cross = UiBuilder::Picture(close.GetGameObject(), "Cross", "StoreClose");
     cross.SetRaycastTarget(false);
     UiBuilder::Place(cross, {0.5f, 0.5f}, {0.0f, 6.0f}, {60.0f, 60.0f});
 
-    Engine::Button& video = RaisedButton(controls.GetGameObject(), "Coin video button", Hex(0x2fbf62), {0.5f, 0.0f},
+    Engine::Button& video = RaisedButton(controls.GetGameObject(), "adButton", Hex(0x2fbf62), {0.5f, 0.0f},
                                          {0.5f, 0.0f}, {-ButtonSpacing, ButtonsBottom}, {ButtonWidth, ButtonHeight});
     Text& prize = IconAndText(video.GetGameObject(), "StoreVideo", "+", true);
-    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "Random unlock button", Hex(0x2f86ff),
+    Engine::Button& ordinary = RaisedButton(controls.GetGameObject(), "openSkinButton", Hex(0x2f86ff),
                                             {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, ButtonsBottom},
                                             {ButtonWidth, ButtonHeight});
     Text& ordinaryPrice = IconAndText(ordinary.GetGameObject(), "StoreDice", "", true);
-    Engine::Button& special = RaisedButton(controls.GetGameObject(), "Special unlock button", Hex(0xff4d7a),
+    Engine::Button& special = RaisedButton(controls.GetGameObject(), "specialOfferButton", Hex(0xff4d7a),
                                            {0.5f, 0.0f}, {0.5f, 0.0f}, {ButtonSpacing, ButtonsBottom},
                                            {ButtonWidth, ButtonHeight});
     Text& specialPrice = IconAndText(special.GetGameObject(), "StoreGift", "", true);

@@ -18,16 +18,16 @@ using Core::HexagonState;
 // dark, and it rises back in a fresh, light colour of its own.
 const TileLook DefaultLook{
     {{{0.0f, 0x52abcc}, {0.15f, 0x8fd0dc}, {0.35f, 0xdcc23a}, {0.65f, 0xdb8632}, {1.0f, 0xd63c5e}}}, 0x8e2450, 0x7ad9b5,
-    false};
+    false, 0xffffff99};
 // Blue, yellow and orange stay apart for eyes without red or green cones; sinking is near black
 // and rising near white, so lightness alone tells them too.
 const TileLook RedGreenLook{
     {{{0.0f, 0x2f7fd0}, {0.15f, 0x8cc4f0}, {0.35f, 0xf2d43a}, {0.65f, 0xf0a030}, {1.0f, 0xf08a24}}}, 0x2b1c4a, 0xd9f2ff,
-    false};
+    false, 0xffffffb3};
 // Four steps of lightness: white, amber to orange, deep blue, black; the marks black or white.
 const TileLook HighContrastLook{
     {{{0.0f, 0xf4f4f4}, {0.15f, 0xffe680}, {0.35f, 0xffb000}, {0.65f, 0xf07800}, {1.0f, 0xe06000}}}, 0x111111, 0x1f3fbf,
-    true};
+    true, 0xffd400e6};
 
 float Luminance(const Engine::Color& c) {
     const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
@@ -128,9 +128,16 @@ std::shared_ptr<Engine::Texture> TileTable(TilePalette palette) {
     return tables[static_cast<std::size_t>(palette)];
 }
 
+std::shared_ptr<Engine::Material> GhostMaterial() {
+    static const std::shared_ptr<Engine::Material> material = std::make_shared<Engine::Material>(
+        "TileGhost", Engine::Color::FromHexRgba(LookOf(CurrentTilePalette()).GhostRgba), Engine::Shading::Transparent);
+    return material;
+}
+
 void ApplyTilePalette(TilePalette palette) {
     Current() = palette;
     TileMaterial()->SetMainTexture(TileTable(palette));
+    GhostMaterial()->SetColor(Engine::Color::FromHexRgba(LookOf(palette).GhostRgba));
 }
 
 TilePalette CurrentTilePalette() { return Current(); }

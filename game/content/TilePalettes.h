@@ -10,6 +10,7 @@
 #include "game/core/HexagonState.h"
 
 namespace Engine {
+class Material;
 class Texture;
 }
 
@@ -31,6 +32,8 @@ struct TileLook {
     std::uint32_t Rising;
     /// Marks drawn over the top: black or white instead of a shade of the tile's own colour.
     bool StarkMarks;
+    /// The outline where a hidden tile will rise again (0xRRGGBBAA).
+    std::uint32_t GhostRgba;
 
     Engine::Color Idle() const { return TouchedAt(0.0f); }
     Engine::Color TouchedAt(float heat) const;
@@ -46,7 +49,7 @@ const TileLook& LookOf(TilePalette palette);
 /// The pattern each state draws on the tile's top, one bit per wedge of its six (bit i: the wedge
 /// from corner i to corner i + 1): none at rest, three alternate wedges (a pinwheel) while
 /// touched, two opposite ones (a bar) while sinking, three side by side (a half) while rising.
-/// A hidden tile is gone: its cue is the hole and the ghost outline where it will rise again.
+/// A hidden tile is gone: its cue is the hole, ringed by a thin outline where it will rise again.
 std::uint8_t PatternMask(Core::HexagonState state);
 
 // ---- The tile's colour table: a block of columns per visible state ----
@@ -62,6 +65,10 @@ float WedgeColumnU(int wedge);
 float SideColumnU();
 /// The width of one column in texture coordinates.
 inline constexpr float TileColumnU = 1.0f / TileTableColumns;
+
+/// The material of the outlines that stand where hidden tiles will rise again (shared; its
+/// colour follows the palette).
+std::shared_ptr<Engine::Material> GhostMaterial();
 
 /// The colour table of `palette` (made once, shared).
 std::shared_ptr<Engine::Texture> TileTable(TilePalette palette);

@@ -86,8 +86,36 @@ void GameField::ResetField() {
         // HideTime stays: a tile reset while hidden reappears that much sooner next time.
         SetHeight(hexagon.GetTransform(), config.FieldHeight());
         hexagon.GetGameObject().SetActive(true);
+        HideGhost(index);
         index = Remove(index);
     }
+}
+
+void GameField::ShowGhost(std::int32_t index) {
+    Hexagon& hexagon = *tiles[static_cast<std::size_t>(index)];
+    if (!hexagon.ghostPrefab) return;
+    if (ghostOf.size() < tiles.size()) ghostOf.resize(tiles.size());
+    Engine::GameObject* ghost = nullptr;
+    while (!ghost && !freeGhosts.empty()) {
+        ghost = freeGhosts.back().Get();
+        freeGhosts.pop_back();
+    }
+    if (!ghost) ghost = &scene.Instantiate(*hexagon.ghostPrefab, glm::vec3(0.0f), Engine::Rotation::Identity(),
+                                           root ? &root->GetTransform() : nullptr);
+    const glm::vec3 at = hexagon.GetTransform().Position();
+    ghost->GetTransform().SetPositionAndRotation({at.x, config.FieldHeight(), at.z}, hexagon.GetTransform().Rotation());
+    ghost->SetActive(true);
+    ghostOf[static_cast<std::size_t>(index)] = ghost;
+}
+
+void GameField::HideGhost(std::int32_t index) {
+    if (static_cast<std::size_t>(index) >= ghostOf.size()) return;
+    Engine::Ref<Engine::GameObject>& shown = ghostOf[static_cast<std::size_t>(index)];
+    if (Engine::GameObject* ghost = shown.Get()) {
+        ghost->SetActive(false);
+        freeGhosts.push_back(shown);
+    }
+    shown.Reset();
 }
 
 void GameField::UpdateHexagons() {
@@ -95,7 +123,11 @@ void GameField::UpdateHexagons() {
     for (std::int32_t index = touchedHead; index != None;) {
         // Take the next node first: the current one may leave the list.
         const std::int32_t next = touchedHexagons[static_cast<std::size_t>(index)].next;
-        if (Advance(*tiles[static_cast<std::size_t>(index)], deltaSeconds)) Remove(index);
+        Hexagon& hexagon = *tiles[static_cast<std::size_t>(index)];
+        const HexagonState before = hexagon.State;
+        if (Advance(hexagon, deltaSeconds)) Remove(index);
+        if (hexagon.State == HexagonState::Hidden && before != HexagonState::Hidden) ShowGhost(index);
+        if (before == HexagonState::Hidden && hexagon.State != HexagonState::Hidden) HideGhost(index);
         index = next;
     }
 }

@@ -70,9 +70,16 @@ private:
     /// Runs one frame of `hexagon`'s state; true when it came to rest and must leave the list.
     bool Advance(Hexagon& hexagon, float deltaSeconds) const;
 
+    /// The outline standing where hidden tile `index` will rise again: taken from the free ones
+    /// (made the first time more are hidden at once than ever before) and given back as it rises.
+    void ShowGhost(std::int32_t index);
+    void HideGhost(std::int32_t index);
+
     Engine::Scene& scene;
     const Configuration::GameConfig& config;
     Engine::Ref<Engine::GameObject> root;
+    std::vector<Engine::Ref<Engine::GameObject>> ghostOf;
+    std::vector<Engine::Ref<Engine::GameObject>> freeGhosts;
 
     /// Every tile of the field, by the packed handle of its scene object.
     std::unordered_map<std::uint64_t, std::int32_t> hexagons;

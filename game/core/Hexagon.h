@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "game/core/HexagonState.h"
 
 namespace Engine {
@@ -30,6 +31,9 @@ public:
     /// The horizontal texture offset of each state's pattern, by `HexagonState` (set by the
     /// template; all 0: no patterns). The vertical offset stays the colour change's.
     std::array<float, 5> stateCueOffsets{};
+    /// What stands where a hidden tile will rise again (an outline at rest height; set by the
+    /// template; none: nothing shows there). No collider: cars fall through it.
+    Engine::TemplatePtr ghostPrefab;
     /// Shows the current state's pattern: a tile in motion gets its own material with the state's
     /// horizontal offset. The field calls it as a tile starts colouring, sinking and rising; at
     /// rest and hidden the tile shares the common material.

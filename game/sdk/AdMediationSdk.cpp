@@ -1,4 +1,5 @@
 #include "game/sdk/AdMediationSdk.h"
+#include "game/sdk/BoundedHistory.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -169,6 +170,7 @@ bool AdMediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
 
 void AdMediationSdk::Load(AdFormat format, const std::string& adUnitId) {
     loadRequests.push_back({format, adUnitId, Engine::Time::GameTime()});
+    KeepBounded(loadRequests, KeptAdRequests);
     auto failed = [this, format, adUnitId](AdErrorInfo error) {
         if (format == AdFormat::Rewarded)
             RewardedLoadFailed.Raise(adUnitId, error);
@@ -220,6 +222,7 @@ void AdMediationSdk::FinishLoad(AdFormat format, const std::string& adUnitId) {
 
 void AdMediationSdk::Show(AdFormat format, const std::string& adUnitId) {
     showRequests.push_back({format, adUnitId, Engine::Time::GameTime()});
+    KeepBounded(showRequests, KeptAdRequests);
     Unit& unit = UnitOf(adUnitId, format);
     const AdInfo info = MakeInfo(adUnitId, unit);
     auto fail = [this, format, adUnitId, info](AdErrorInfo error) {

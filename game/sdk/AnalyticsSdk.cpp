@@ -1,4 +1,5 @@
 #include "game/sdk/AnalyticsSdk.h"
+#include "game/sdk/BoundedHistory.h"
 
 #include <fstream>
 #include <string>
@@ -66,6 +67,8 @@ void AnalyticsSdk::SendEventsBuffer() {
         sent.push_back(std::move(event));
     }
     buffered.clear();
+    // A running game writes its events out; only tests, without a file, read them all back.
+    if (outputFile) KeepBounded(sent, KeptEventsWhileWriting);
 }
 
 std::vector<AnalyticsSdk::Event> AnalyticsSdk::ReportedEvents() const {

@@ -54,7 +54,7 @@ public:
     };
     /// Events reported and not yet sent.
     const std::vector<Event>& BufferedEvents() const { return buffered; }
-    /// Events sent so far, in order.
+    /// Events sent so far, in order; once an output file is set, only the latest few hundred.
     const std::vector<Event>& SentEvents() const { return sent; }
     /// Every event reported so far, sent or not, in order.
     std::vector<Event> ReportedEvents() const;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UserPaths.h"
 #include "engine/tasks/Scheduler.h"
+#include "game/sdk/BoundedHistory.h"
 
 namespace Quorvane::Sdk {
 
@@ -108,6 +109,8 @@ void CloudAnalyticsSdk::LogEvent(std::string_view name, const std::vector<CloudA
     if (!collectionEnabled) return; // what the back-end does with collection switched off
     events.push_back({std::string(name), parameters});
     if (!outputFile || outputFailed) return;
+    // A running game writes its events out; only tests, without a file, read them all back.
+    KeepBounded(events, KeptEventsWhileWriting);
     nlohmann::ordered_json line;
     line["event"] = name;
     line["parameters"] = nlohmann::ordered_json::array();

@@ -64,7 +64,8 @@ struct CloudAnalyticsStandInSettings {
 
 /// Our stand-in for the cloud analytics back-end's SDK. The dependency check runs on a thread of
 /// its own and answers there, as the real one may; everything else is main thread only. Logged
-/// events are kept in memory and, once an output file is set, appended to it as JSON lines:
+/// events are kept in memory (only the latest few hundred once an output file is set) and, once
+/// an output file is set, appended to it as JSON lines:
 /// {"event":"purchase","parameters":[{"name":"currency","value":"USD"},...]}.
 class CloudAnalyticsSdk {
 public:

@@ -10,8 +10,8 @@ class GameObject;
 
 namespace Quorvane::UI {
 
-/// Shows a frame round a button while the keys' or the pad's focus is on it, so a player without
-/// a touch screen sees which button Return or the pad's south button will press.
+/// Shows an object while the keys' or the pad's focus is on a button: for the menu's full-screen
+/// play button, whose focus ring would run round the screen's edge, a ring round its hint instead.
 class FocusFrame : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> button;

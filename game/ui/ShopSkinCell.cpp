@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/core/SoundManager.h"
+#include "game/ui/CellTurntable.h"
 
 namespace Quorvane::UI {
 
@@ -26,6 +27,7 @@ void ShopSkinCell::SetVisual(const std::string& visualName, const Engine::Templa
 
 void ShopSkinCell::Highlight(bool isHighlighted) {
     if (Engine::GameObject* frame = highlighting.Get()) frame->SetActive(isHighlighted);
+    if (CellTurntable* turn = turntable.Get()) turn->SetEnabled(isHighlighted);
 }
 
 void ShopSkinCell::ButtonOnClick() {

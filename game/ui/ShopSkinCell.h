@@ -16,6 +16,8 @@ class Transform;
 
 namespace Quorvane::UI {
 
+class CellTurntable;
+
 /// A skins cell: a lock until it is filled, then a copy of the skin's car model, drawn on the
 /// "UI" layer inside the cell. Tapping a filled cell raises `ChangeVisual` with the cell's skin
 /// and plays the change-car sound; tapping a locked one only clicks.
@@ -30,6 +32,8 @@ public:
     Engine::Ref<Engine::GameObject> lockedImage;
     /// Where the car model is placed.
     Engine::Ref<Engine::Transform> skinHolder;
+    /// Turns the model while the cell is selected (may be null).
+    Engine::Ref<CellTurntable> turntable;
 
     /// Name of the skin shown; empty until filled.
     const std::string& SkinName() const { return skinName; }
@@ -39,6 +43,7 @@ public:
     /// Makes a copy of `skin` under `skinHolder` on the "UI" layer and hides the lock; a cell
     /// that holds a model already keeps it.
     void SetVisual(const std::string& visualName, const Engine::TemplatePtr& skin) override;
+    /// Shows or hides the selection frame; the selected cell's car turns.
     void Highlight(bool isHighlighted) override;
     void ButtonOnClick() override;
 

@@ -34,7 +34,7 @@ void StoreFrame::Fit() {
     // screen, with everything inside drawn smaller.
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     rect->SetPivot({0.5f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, BottomRoom * (1.0f - scale)});
     rect->SetSizeDelta(size / scale);
     GetTransform().SetLocalScale({scale, scale, 1.0f});
     fittedFor = size;

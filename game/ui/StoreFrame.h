@@ -19,7 +19,10 @@ public:
     /// Canvas units of width the layout needs, centred.
     float DesignWidth = 1080.0f;
     /// The most of the screen's height the layout may take.
-    float MaxHeightShare = 0.6f;
+    float MaxHeightShare = 0.52f;
+    /// Canvas units at the bottom that the layout leaves free at any scale (the ad banner's strip,
+    /// which the screen does not draw smaller): a smaller frame is lifted to keep them clear.
+    float BottomRoom = 0.0f;
 
     /// The frame's scale for a screen of `canvasSize` canvas units (1: the layout as authored).
     float ScaleFor(glm::vec2 canvasSize) const;

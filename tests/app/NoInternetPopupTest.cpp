@@ -37,10 +37,11 @@ protected:
         Engine::GameObject* object = app->GetScene().Find("NoInternetConnectionPopup");
         return object ? object->GetComponent<UI::NoInternetConnectionPopup>() : nullptr;
     }
-    /// Probes that refuse every connection: the device is offline.
+    /// Probes that answer every request with an error, after a moment (so that a check is seen
+    /// running): the device is offline.
     void Offline() { Core::Pinger::SetEchoServers({refused.Url(), refused.Url()}); }
 
-    HttpTest::LoopbackServer refused{503};
+    HttpTest::LoopbackServer refused{503, std::chrono::milliseconds(250)};
 };
 
 TEST_F(NoInternetPopupTest, OfflinePlayWaitsForAReconnectThatSucceedsAndStartsOnce) {
@@ -88,7 +89,7 @@ TEST_F(NoInternetPopupTest, ClosingThePopupDropsTheHeldAction) {
     ASSERT_TRUE(RunWithRealTime([&] { return Popup() != nullptr; }, 60));
 
     // A check that will succeed is on its way when the player closes the popup.
-    HttpTest::LoopbackServer good(200, std::chrono::milliseconds(150));
+    HttpTest::LoopbackServer good(200, std::chrono::milliseconds(400));
     Core::Pinger::SetEchoServers({good.Url(), good.Url()});
     ASSERT_TRUE(TapButton("reconnectionButton"));
     ASSERT_TRUE(TapButton("closeButton"));

@@ -12,6 +12,7 @@
 
 #include "AppFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,8 @@
 #include "game/core/Player.h"
 #include "game/sdk/AdDisplay.h"
 #include "game/sdk/AdMediationSdk.h"
+#include "game/core/SoundManager.h"
+#include "game/ui/ControllerSessionScreens.h"
 #include "game/ui/FinalScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/MenuScreen.h"
@@ -328,6 +331,36 @@ TEST_F(ScreensTest, AWatchedVideoPaysOnceAndCountsTheCoinsUp) {
         app->RunFrames(60);
         EXPECT_EQ(player.SoftMoney(), paid + prize);
     }
+}
+
+TEST_F(ScreensTest, TheFinalScreenPlaysTheLoseStingOrForAWinTheWinStingWithThePlayerOnTop) {
+    LaunchOn(2, 1);
+    Play();
+    UI::FinalScreen& final = ToFinalScreen();
+    Core::SoundManager* sound = Core::SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_GT(final.PlayerPlace(), 1) << "nobody steered, yet the player won";
+    EXPECT_EQ(sound->globalSource->Clip(), sound->looseScreenClip);
+    EXPECT_TRUE(sound->globalSource->IsPlaying());
+
+    // The same screen set up for a win, as the session does for place 1.
+    std::vector<UI::RacerInfo> rows{{"Bumper", 2, config->GetMoneyPrize(2)}, {"Player", 1, config->GetMoneyPrize(1)}};
+    UI::ControllerSessionScreens().ShowFinal(Session(), Session().Game(), *config, 1, rows);
+    app->RunFrame();
+    EXPECT_EQ(sound->globalSource->Clip(), sound->winScreenClip);
+    const auto table = final.racersTable->Rows();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_TRUE(table.front()->IsPlayer()) << "the winner is on top";
+    EXPECT_EQ(Label(table.front()->placeText), "#1");
+    EXPECT_EQ(table.front()->backgroundImage->GetColor(), table.front()->playerBackgroundColor);
+    EXPECT_EQ(Label(final.congratsText), config->GetCongratsText(1));
+    // The player's row bounces: its scale leaves 1 within a bounce period and a bounce.
+    bool bounced = false;
+    for (int i = 0; i < 3 * 60 && !bounced; ++i) {
+        app->RunFrame();
+        bounced = table.front()->GetGameObject().GetTransform().LocalScale().x > 1.01f;
+    }
+    EXPECT_TRUE(bounced);
 }
 
 }  // namespace

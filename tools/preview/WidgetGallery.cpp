@@ -2,7 +2,16 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/gl/RgbaImage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -18,13 +27,18 @@
 #include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/PopupTemplate.h"
+#include "game/content/ScreenTemplates.h"
 #include "game/content/UiSprites.h"
+#include "game/ui/common/BasePopup.h"
+#include "game/ui/common/ScreenController.h"
 
 namespace Quorvane::Preview {
 namespace {
 
 using Engine::Color;
 using Engine::Image;
+using Engine::Rect2D;
 using Engine::RectTransform;
 using Engine::Text;
 using Engine::TextAlignment;
@@ -227,6 +241,57 @@ void BuildWidgetGallery(Engine::GameObject& root) {
     Texts(root);
     Layouts(root);
     Strip(root);
+    Content::PopupTemplate::LabelButton(root, "PressMe", "PRESSED", {0.5f, 0}, {0, 115}, {460, 130}, Color::FromHex(0x35c46a));
+    root.AddComponent<Engine::EventSystem>();
+    UiBuilder::Fill(root, "ScreenController").GetGameObject().AddComponent<UI::Common::ScreenController>();
+}
+
+int WriteWidgetGallery(Engine::Application& app, Engine::SdlPlatform& platform, const std::string& out) {
+    Engine::Scene& scene = app.GetScene();
+    for (int i = 0; i < 3; ++i) app.RunFrame();
+    // A finger on the button, and three frames of its press (the scale goes down over a tenth
+    // of a second).
+    Engine::GameObject* button = scene.Find("PressMe");
+    if (!button) return 1;
+    const Rect2D box = button->GetComponent<RectTransform>()->ScreenBounds();
+    const glm::vec2 middle{box.X + box.Width * 0.5f, box.Y + box.Height * 0.5f};
+    Engine::Input::InjectTouch(0, Engine::TouchEvent::Down, middle);
+    for (int i = 0; i < 3; ++i) app.RunFrame();
+    platform.RequestScreenshot(out);
+    app.RunFrame();
+    Engine::Input::InjectTouch(0, Engine::TouchEvent::Up, middle + glm::vec2(0.0f, 4000.0f));
+    for (int i = 0; i < 20; ++i) app.RunFrame();
+
+    // The popup over the gallery: a tenth of a second into its opening, open, and a tenth of a
+    // second into its closing.
+    Engine::TemplatePtr recipe = Engine::TemplateLibrary::Find(Content::NoInternetConnectionPopupTemplate);
+    Engine::GameObject* area = scene.Find("ScreenController");
+    if (!recipe || !area) return 1;
+    Engine::GameObject& popup = scene.Instantiate(*recipe, &area->GetTransform());
+    const auto capture = [&](int frames) {
+        for (int i = 0; i < frames; ++i) app.RunFrame();
+        platform.CaptureNextFrame();
+        app.RunFrame();
+        return platform.CapturedFrame();
+    };
+    const Engine::RgbaImage opening = capture(5);
+    const Engine::RgbaImage open = capture(24);
+    if (auto* base = popup.GetComponent<UI::Common::BasePopup>()) base->CloseButtonOnClick();
+    const Engine::RgbaImage closing = capture(5);
+    const Engine::RgbaImage* shots[3] = {&opening, &open, &closing};
+    const int w = opening.Width, h = opening.Height, gap = 24;
+    Engine::RgbaImage sheet(w * 3 + gap * 2, h);
+    std::fill(sheet.Pixels.begin(), sheet.Pixels.end(), std::uint8_t{255});
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&shots[k]->Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4], static_cast<std::size_t>(w) * 4,
+                        &sheet.Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.Width) + static_cast<std::size_t>(k * (w + gap))) * 4]);
+    std::string stem = out;
+    if (stem.size() > 4 && stem.substr(stem.size() - 4) == ".png") stem.resize(stem.size() - 4);
+    const std::string popupFile = stem + "-popup.png";
+    if (!sheet.SavePng(popupFile)) return 1;
+    std::printf("%s and %s written\n", out.c_str(), popupFile.c_str());
+    return 0;
 }
 
 }  // namespace Quorvane::Preview

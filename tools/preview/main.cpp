@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
         return sheet.SavePng(options.out) ? 0 : 1;
     }
     app.LoadScene("Preview");
+    if (options.widgets) return Preview::WriteWidgetGallery(app, *platform, options.out);
     for (int i = 0; i < options.tabs; ++i) {
         Engine::Input::InjectKey(Engine::KeyCode::Tab, true);
         app.RunFrame();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Replays across processes: the simulator records matches, then the game, a second process,
 # plays each one again headless and checks every state hash; damaged and foreign files are
-# refused with their reason and exit code 1, a replay that goes another way exits 3.
+# refused with their reason and exit code 1, a replay that goes another way exits 4.
 # Usage: check-replays.sh QUORVANE_SIM QUORVANE
 set -euo pipefail
 sim="$1"

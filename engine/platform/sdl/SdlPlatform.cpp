@@ -147,6 +147,7 @@ void SdlPlatform::PollEvents(Application& app) {
         if (event.type == SDL_WINDOWEVENT &&
             (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             exposed = true;
+        if (developerEvents && developerEvents(event)) continue;
         switch (input.Handle(event)) {
         case SdlInput::Action::Quit: app.Quit(0); break;
         case SdlInput::Action::Pause:
@@ -161,6 +162,12 @@ void SdlPlatform::PollEvents(Application& app) {
         case SdlInput::Action::None: break;
         }
     }
+}
+
+void SdlPlatform::SetDeveloperHooks(std::function<bool(const SDL_Event&)> eventHook,
+                                    std::function<void(int, int)> drawHook) {
+    developerEvents = std::move(eventHook);
+    developerDraw = std::move(drawHook);
 }
 
 void SdlPlatform::WaitWhilePaused(Application& app, Scene& scene) {
@@ -185,6 +192,8 @@ void SdlPlatform::Render(Scene& scene) {
     overlay.Clear();
     if (overlayBuilder) overlayBuilder(overlay, size.x, size.y);
     renderer->Render(scene, size.x, size.y, &overlay);
+    // Over the finished frame (and in its picture when one is taken).
+    if (developerDraw) developerDraw(size.x, size.y);
     if (screenshotFile || captureNext) {
         RgbaImage image = renderer->ReadPixels(size.x, size.y);
         if (screenshotFile) {

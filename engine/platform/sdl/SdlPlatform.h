@@ -14,6 +14,7 @@
 #include "engine/render/gl/RgbaImage.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Engine {
 
@@ -71,6 +72,13 @@ public:
     /// Called every frame before drawing, to fill the 2D layer (the user interface). The list is
     /// cleared before each call.
     void SetOverlayBuilder(std::function<void(Draw2D& list, int widthPixels, int heightPixels)> builder);
+    /// Developer tools: `eventHook` sees every window event first and keeps it from the game by
+    /// returning true; `drawHook` draws over the finished frame, before it is shown (and before
+    /// a screenshot is taken of it).
+    void SetDeveloperHooks(std::function<bool(const SDL_Event& event)> eventHook,
+                           std::function<void(int widthPixels, int heightPixels)> drawHook);
+    void* GlContext() const { return context; }
+
     /// Called every frame after rendering, with the scene and the real frame time (the audio
     /// backend's update).
     void SetAudioUpdate(std::function<void(Scene& scene, float realDeltaSeconds)> update);
@@ -108,6 +116,8 @@ private:
     Draw2D overlay;
     std::function<void(Draw2D&, int, int)> overlayBuilder;
     std::function<void(Scene&, float)> audioUpdate;
+    std::function<bool(const SDL_Event&)> developerEvents;
+    std::function<void(int, int)> developerDraw;
     std::optional<std::filesystem::path> screenshotFile;
     bool captureNext = false;
     RgbaImage captured;

@@ -16,6 +16,8 @@ void RacerPlateView::Setup(const RacerInfo& racer, bool player) {
     if (Engine::Text* text = placeText.Get()) text->SetText("#" + std::to_string(racer.Place()));
     if (Engine::Text* text = nickText.Get()) text->SetText(racer.Name());
     UpdateCoins(racer.Coins());
+    if (Engine::GameObject* badge = winnerBadge.Get(); badge && badge->ActiveSelf() != (racer.Place() == 1))
+        badge->SetActive(racer.Place() == 1);
     if (!player) return;
     if (Engine::Image* image = backgroundImage.Get()) image->SetColor(playerBackgroundColor);
     if (Engine::Text* text = nickText.Get()) text->SetColor(playerTextColor);

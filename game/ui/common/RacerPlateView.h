@@ -9,6 +9,7 @@
 #include "game/ui/RacerInfo.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class Text;
 class Routine;
@@ -25,6 +26,8 @@ public:
     Engine::Ref<Engine::Text> nickText;
     Engine::Ref<Engine::Text> coinsText;
     Engine::Ref<Engine::Image> backgroundImage;
+    /// Shown on the winner's row only (optional).
+    Engine::Ref<Engine::GameObject> winnerBadge;
     Engine::Color playerBackgroundColor;
     Engine::Color playerTextColor;
     Engine::Curve bounceCurve;

@@ -1,5 +1,6 @@
-// Each state of a tile shows its own pattern: the field gives a tile in motion its own material
-// with the state's block of the colour table, and a tile back at rest the shared one again.
+// Each state of a tile shows its own cue: the field gives a tile in motion its own material with
+// the state's block of the colour table, puts an outline where a hidden tile will rise again,
+// and gives a tile back at rest the shared material again.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/Transform.h"
+#include "game/content/FieldTemplates.h"
 #include "game/content/TilePalettes.h"
 #include "game/core/GameField.h"
 #include "game/core/Hexagon.h"
@@ -31,8 +34,19 @@ TEST(TileCueTest, EveryStateInMotionShowsItsPatternAndRestSharesTheMaterial) {
         ASSERT_EQ(tile.State, state);
         int frames = 0;
         while (tile.State == state && frames++ < 2000) {
+            // Where a hidden tile will rise again its outline stands, at rest height.
+            Engine::GameObject* ghost = nullptr;
+            for (const Engine::Transform* child : field.Root()->GetTransform().Children()) {
+                Engine::GameObject& object = child->GetGameObject();
+                if (object.Name() == Content::HexagonGhostTemplate && object.ActiveSelf()) ghost = &object;
+            }
+            EXPECT_EQ(ghost != nullptr, state == HexagonState::Hidden);
             if (state == HexagonState::Hidden) {
                 EXPECT_FALSE(tile.renderer->HasPrivateMaterial());
+                if (ghost) {
+                    EXPECT_FLOAT_EQ(ghost->GetTransform().Position().y, arena.config.FieldHeight());
+                    EXPECT_FLOAT_EQ(ghost->GetTransform().Position().x, tile.GetTransform().Position().x);
+                }
             } else {
                 ASSERT_TRUE(tile.renderer->HasPrivateMaterial());
                 EXPECT_FLOAT_EQ(tile.Material().MainTextureOffset().x, Content::StateCueOffset(state));

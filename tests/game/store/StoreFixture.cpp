@@ -20,7 +20,11 @@
 #include "engine/ui/SwipeDetector.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/common/Prefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Template.h"
+#include "game/content/SoundTemplates.h"
 #include "game/content/StoreTemplates.h"
+#include "game/core/SoundManager.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/MoveAroundCamera.h"
 #include "game/sdk/AnalyticsSdk.h"
@@ -84,6 +88,7 @@ void StoreScreenTest::Build(const std::function<void(Model::Player&)>& editProfi
     meta = std::make_unique<RecordingMeta>(*config, *profile);
 
     Engine::Scene& scene = app->GetScene();
+    scene.Instantiate(*Engine::TemplateLibrary::Find(Content::SoundManagerTemplate));
     auto& ticker = scene.CreateObject("Session").AddComponent<MatchTicker>();
     Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.GetTransform().SetPosition({0.0f, config->FieldHeight() + 6.0f, -config->BotsSpawnRadius() - 7.0f});
@@ -119,7 +124,7 @@ void StoreScreenTest::OpenStore() {
 }
 
 void StoreScreenTest::CloseStore() {
-    Tap(ButtonNamed("Close store button"));
+    Tap(ButtonNamed("closeStoreButton"));
     ASSERT_TRUE(app->RunUntil([this] { return !storeCamera->MovingAway(); }, 600));
 }
 
@@ -218,6 +223,16 @@ int StoreScreenTest::LitDot(UI::SwipeView& grid) const {
 bool StoreScreenTest::Shown(const Engine::Button& button) const { return button.GetGameObject().ActiveInHierarchy(); }
 
 nlohmann::json StoreScreenTest::StoredProfile() const { return nlohmann::json::parse(store->Get("PlayerData", "{}")); }
+
+const Engine::AudioClip* StoreScreenTest::LastSound() const {
+    const Core::SoundManager* sound = Core::SoundManager::Instance();
+    return sound && sound->globalSource ? sound->globalSource->Clip().get() : nullptr;
+}
+
+void StoreScreenTest::ClearLastSound() {
+    if (Core::SoundManager* sound = Core::SoundManager::Instance(); sound && sound->globalSource)
+        sound->globalSource->SetClip(nullptr);
+}
 
 std::vector<std::string> StoreScreenTest::UnlockReports() const {
     std::vector<std::string> reports;

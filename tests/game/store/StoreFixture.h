@@ -20,6 +20,7 @@
 #include "game/match/MatchFixture.h"
 
 namespace Engine {
+class AudioClip;
 class Button;
 class GameObject;
 class SwipeDetector;
@@ -70,9 +71,9 @@ protected:
     void Settle();
 
     Engine::Button& ButtonNamed(const std::string& name) const;
-    Engine::Button& OrdinaryButton() const { return ButtonNamed("Random unlock button"); }
-    Engine::Button& SpecialButton() const { return ButtonNamed("Special unlock button"); }
-    Engine::Button& VideoButton() const { return ButtonNamed("Coin video button"); }
+    Engine::Button& OrdinaryButton() const { return ButtonNamed("openSkinButton"); }
+    Engine::Button& SpecialButton() const { return ButtonNamed("specialOfferButton"); }
+    Engine::Button& VideoButton() const { return ButtonNamed("adButton"); }
     UI::SwipeView& SkinsGrid() const;
     UI::SwipeView& TrailsGrid() const;
     UI::ShopSkinCell& SkinCell(int index) const;
@@ -87,6 +88,10 @@ protected:
     bool Shown(const Engine::Button& button) const;
     /// The profile as the preference store holds it.
     nlohmann::json StoredProfile() const;
+    /// The clip the sound player's effect source holds: the last effect asked for.
+    const Engine::AudioClip* LastSound() const;
+    /// Forgets the last effect (so that the next check sees only what comes after).
+    void ClearLastSound();
     /// The `skin_unlock` and `trail_unlock` events reported so far, as "event name pack".
     std::vector<std::string> UnlockReports() const;
 

@@ -18,6 +18,7 @@
 #include "game/services/ServicesTestSupport.h"
 #include "game/store/StoreFixture.h"
 #include "game/ui/Cell.h"
+#include "game/ui/ShopSkinCell.h"
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/SwipeView.h"
@@ -45,7 +46,9 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
               glm::distance(far, game->PlayerTransform()->Position()));
 
     // Trails, then close: the camera goes back and the next opening starts with the skins.
-    Tap(ButtonNamed("Trails tab"));
+    const Engine::GameObject* firstModel = SkinCell(0).CarModel();
+    ASSERT_NE(firstModel, nullptr);
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     EXPECT_EQ(storeView->ActiveSection(), storeView->trailsSection.Get());
     EXPECT_TRUE(TrailsGrid().GetGameObject().ActiveInHierarchy());
@@ -65,16 +68,17 @@ TEST_F(StoreScreenTest, OpeningMovesTheCameraInAndShowsTheControlsWhenItArrives)
     const glm::vec2 tab = storeView->openSkinsSection->GetRectTransform()->Size();
     EXPECT_NEAR(tab.x, config->ActiveSize().x, 0.5f);
     EXPECT_NEAR(storeView->openTrailsSection->GetRectTransform()->Size().x, config->InactiveSize().x, 0.5f);
+    EXPECT_EQ(SkinCell(0).CarModel(), firstModel) << "a filled cell keeps its first model";
 }
 
 TEST_F(StoreScreenTest, ACloseTapDuringTheTrailPreviewIsIgnored) {
     Build([](Model::Player& p) { p.OpenTrails = {"TrailDefault", "TrailFire"}; });
     OpenStore();
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     Tap(CellButton(TrailsGrid(), 1));
     ASSERT_TRUE(game->PlayerCar()->IsSteering());
-    Tap(ButtonNamed("Close store button"));
+    Tap(ButtonNamed("closeStoreButton"));
     EXPECT_TRUE(storeView->IsStoreOpen());
     EXPECT_FALSE(storeCamera->MovingAway());
     ASSERT_TRUE(app->RunUntil([this] { return !game->PlayerCar()->IsSteering(); }, 1200));

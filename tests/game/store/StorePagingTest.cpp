@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "game/core/SoundManager.h"
 #include "game/store/StoreFixture.h"
 #include "game/ui/PageStrip.h"
 #include "game/ui/StoreSection.h"
@@ -102,11 +103,14 @@ TEST_P(StoreSwipeTest, ASwipePastTheFirstOrTheLastPageDoesNothing) {
     const int edge = input.back ? 0 : static_cast<int>(SkinsGrid().shopPages.size()) - 1;
     ASSERT_EQ(SkinsGrid().CurrentShopPage(), edge);
     const float strip = StripPage(SkinsGrid());
+    const Engine::AudioClip* flip = Core::SoundManager::Instance()->pageFlipClip.get();
+    ClearLastSound();
 
     input.send(*this);
     EXPECT_EQ(SkinsGrid().CurrentShopPage(), edge);
     EXPECT_FLOAT_EQ(StripPage(SkinsGrid()), strip);
     EXPECT_EQ(LitDot(SkinsGrid()), edge);
+    EXPECT_NE(LastSound(), flip) << "no page sound for a swipe that goes nowhere";
 
     // The same input the other way round pages.
     if (input.back)
@@ -114,6 +118,7 @@ TEST_P(StoreSwipeTest, ASwipePastTheFirstOrTheLastPageDoesNothing) {
     else
         DragBack();
     EXPECT_EQ(SkinsGrid().CurrentShopPage(), input.back ? 1 : edge - 1);
+    EXPECT_EQ(LastSound(), flip);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreScreenTest, ASecondSwipeDuringAPageChangeIsIgnoredAndSwipesPageTheActiveSectionOnly) {
     Build([this](Model::Player& p) { OwnSkins(p, *config, 1); });
     OpenStore();
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     ASSERT_EQ(TrailsGrid().shopPages.size(), 2u);
     Engine::Input::InjectKey(Engine::KeyCode::RightArrow, true);

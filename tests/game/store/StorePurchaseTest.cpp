@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/Prefs.h"
 #include "game/configuration/TrailConfig.h"
 #include "game/core/Car.h"
 #include "game/core/MissionType.h"
 #include "game/core/TrailVisual.h"
+#include "game/core/SoundManager.h"
 #include "game/store/StoreFixture.h"
 #include "game/core/FollowCamera.h"
 #include "game/ui/Cell.h"
@@ -60,7 +64,7 @@ protected:
     void OpenSection() {
         OpenStore();
         if (GetParam().trails) {
-            Tap(ButtonNamed("Trails tab"));
+            Tap(ButtonNamed("openTrailsSection"));
             Settle();
         }
     }
@@ -85,7 +89,7 @@ TEST_P(StorePackTest, BuyingTheLastMissingItemHidesThePacksButtonOnly) {
     EXPECT_TRUE(OtherButton().Interactable());
 
     // The other section has its own packs: there the button shows again.
-    Tap(ButtonNamed(c.trails ? "Skins tab" : "Trails tab"));
+    Tap(ButtonNamed(c.trails ? "openSkinsSection" : "openTrailsSection"));
     Settle();
     EXPECT_TRUE(Shown(BuyButton()));
 }
@@ -213,18 +217,27 @@ TEST_F(StoreScreenTest, TappingACellEquipsItsItemAndALockedCellChangesNothing) {
     });
     OpenStore();
     ASSERT_EQ(Highlighted(SkinsGrid()), std::vector<int>{0});
+    const Core::SoundManager& sound = *Core::SoundManager::Instance();
     Tap(CellButton(SkinsGrid(), 2));
     EXPECT_EQ(profile->Skin, "SkinTaxi");
     EXPECT_EQ(StoredProfile()["Skin"], "SkinTaxi");
     EXPECT_EQ(Highlighted(SkinsGrid()), std::vector<int>{2});
+    EXPECT_EQ(LastSound(), sound.changeCarClip.get());
 
     Tap(CellButton(SkinsGrid(), 4));
     EXPECT_EQ(profile->Skin, "SkinTaxi");
     EXPECT_EQ(Highlighted(SkinsGrid()), std::vector<int>{2});
+    EXPECT_EQ(LastSound(), sound.clickClip.get()) << "a locked cell only clicks";
 
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     EXPECT_EQ(Highlighted(TrailsGrid()), std::vector<int>{0}) << "a new profile's trail is the default one";
+    // The plain default trail's picture is drawn smaller than the others; an empty cell keeps its lock.
+    const auto pictureOf = [](UI::ShopTrailCell& cell) { return cell.lockedImage.Get(); };
+    EXPECT_EQ(pictureOf(TrailCell(0))->GetRectTransform()->Size(), UI::ShopTrailCell::DefaultTrailImageSize);
+    EXPECT_EQ(pictureOf(TrailCell(1))->GetRectTransform()->Size(), TrailCell(1).imageWidthHeight);
+    EXPECT_EQ(pictureOf(TrailCell(1))->Sprite(), Engine::SpriteLibrary::Find("TrailFireIcon"));
+    EXPECT_EQ(pictureOf(TrailCell(2))->Sprite(), Engine::SpriteLibrary::Find("StoreLock"));
     Tap(CellButton(TrailsGrid(), 1));
     EXPECT_EQ(profile->Trail, "TrailFire");
     EXPECT_TRUE(game->PlayerCar()->IsSteering());
@@ -235,7 +248,7 @@ TEST_F(StoreScreenTest, TheProfileAfterAPurchaseReadsBackInTheStoredForm) {
     Build([](Model::Player& p) { p.SetSoftMoney(2345); });
     OpenStore();
     Tap(SpecialButton());
-    Tap(ButtonNamed("Trails tab"));
+    Tap(ButtonNamed("openTrailsSection"));
     Settle();
     Tap(OrdinaryButton());
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UBSan + leak detection) in
+# build-fuzz/ and runs each for a given time. Usage:
+#   scripts/fuzz.sh [--seconds N] [--jobs J] [--corpus-only] [target...]
+# Targets: profile game_config settings (default: all). Each runs N seconds (default 60) with J
+# processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
+# that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
+# runs on them alone (what CI does). New crashes land in build-fuzz/crashes/<target>/ and fail the
+# run. A line per target goes to build-fuzz/fuzz-log.tsv: date, target, seconds it ran, processes,
+# inputs run, crashes.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds=60
+jobs=1
+corpusOnly=0
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds="$2"; shift 2 ;;
+    --jobs) jobs="$2"; shift 2 ;;
+    --corpus-only) corpusOnly=1; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings)
+
+bash "$root/scripts/install-deps.sh"
+dir="$root/build-fuzz"
+cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$dir" -j "${QUORVANE_JOBS:-4}" >/dev/null
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=0
+for target in "${targets[@]}"; do
+  binary="$dir/${target}_fuzzer"
+  [ -x "$binary" ] || { echo "fuzz.sh: no target $target" >&2; exit 2; }
+  seeds="$root/fuzz/corpus/$target"
+  work="$dir/corpus/$target"
+  crashes="$dir/crashes/$target"
+  mkdir -p "$work" "$crashes"
+  corpora=("$work" "$seeds")
+  # Only the seeds, read-only: a working corpus of its own that starts empty each time.
+  if [ "$corpusOnly" = 1 ]; then rm -rf "$work"; mkdir -p "$work"; fi
+  logs="$dir/logs/$target"
+  mkdir -p "$logs"
+  rm -f "$logs"/*.log
+  before=$(find "$crashes" -type f | wc -l)
+  began=$(date +%s)
+  # Inputs up to 256 KiB: enough to reach every depth and length limit of the readers.
+  # A single input that takes more than a second counts as a failure (a time-out).
+  set +e
+  # With -jobs each worker writes fuzz-<n>.log into the current folder: the target's own.
+  (cd "$logs" && nice -n 19 "$binary" "${corpora[@]}" -dict="$root/fuzz/$target.dict" -max_len=262144 -timeout=1 \
+    -rss_limit_mb=2048 -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+    -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
+  status=$?
+  set -e
+  runs=$(cat "$logs"/*.log | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
+  after=$(find "$crashes" -type f | wc -l)
+  found=$((after - before))
+  elapsed=$(( $(date +%s) - began ))
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$target" "$elapsed" "$jobs" "$runs" "$found" >>"$dir/fuzz-log.tsv"
+  echo "$target: $elapsed s x $jobs processes, $runs inputs, $found new crashes (exit $status)"
+  if [ "$found" -gt 0 ] || [ "$status" -ne 0 ]; then
+    failed=1
+    grep -h -A20 -E 'ERROR|property broken|timeout' "$logs"/*.log | head -60 >&2 || true
+  fi
+done
+exit "$failed"
