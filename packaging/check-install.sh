@@ -48,9 +48,11 @@ grep -q "Assets from $prefix/share/quorvane/assets" "$work/data/state/quorvane.l
   fail "the installed game did not read its installed assets: $(grep -m1 'Assets from' "$work/data/state/quorvane.log" || true)"
 
 # One frame in a window (SDL's offscreen driver, no display needed) draws with the installed fonts.
+# (A sanitizer build leaves the GL driver's own allocations unfreed from modules it unloaded, where
+# no suppression can name them: leaks are checked by the headless run above.)
 status=0
-SDL_VIDEODRIVER=offscreen "$prefix/bin/quorvane" --screenshot "$work/frame.png" --frames 3 \
-  --data-dir "$work/shot" 2>"$work/shot.err" || status=$?
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_VIDEODRIVER=offscreen "$prefix/bin/quorvane" \
+  --screenshot "$work/frame.png" --frames 3 --data-dir "$work/shot" 2>"$work/shot.err" || status=$?
 if [ "$status" -eq 2 ]; then
   # Exit code 2 is the game's "no window can be opened here".
   echo "check-install: no GL context here, the windowed frame is skipped ($(head -1 "$work/shot.err"))"
