@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UBSan + leak detection) in
 # build-fuzz/ and runs each for a given time. Usage:
-#   scripts/fuzz.sh [--seconds N] [--jobs J] [--corpus-only] [target...]
+#   scripts/fuzz.sh [--seconds N] [--jobs J] [--timeout S] [--corpus-only] [target...]
 # Targets: profile game_config settings (default: all). Each runs N seconds (default 60) with J
 # processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
 # that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
@@ -13,12 +13,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
 jobs=1
 corpusOnly=0
+# An input that takes longer than this many seconds is a failure. On a machine shared with others
+# at the lowest priority, a long run may want more, and time its time-outs again on their own.
+timeout=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --corpus-only) corpusOnly=1; shift ;;
+    --timeout) timeout="$2"; shift 2 ;;
     -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -49,10 +53,10 @@ for target in "${targets[@]}"; do
   before=$(find "$crashes" -type f | wc -l)
   began=$(date +%s)
   # Inputs up to 256 KiB: enough to reach every depth and length limit of the readers.
-  # A single input that takes more than a second counts as a failure (a time-out).
+  # A single input that takes more than --timeout seconds counts as a failure (a time-out).
   set +e
   # With -jobs each worker writes fuzz-<n>.log into the current folder: the target's own.
-  (cd "$logs" && nice -n 19 "$binary" "${corpora[@]}" -dict="$root/fuzz/$target.dict" -max_len=262144 -timeout=1 \
+  (cd "$logs" && nice -n 19 "$binary" "${corpora[@]}" -dict="$root/fuzz/$target.dict" -max_len=262144 -timeout="$timeout" \
     -rss_limit_mb=2048 -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
     -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
   status=$?

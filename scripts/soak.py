@@ -89,9 +89,10 @@ def sessions(args):
     with multiprocessing.Pool(args.workers) as pool:
         results = pool.map(session_worker, [(i, share[i], build, args.frames) for i in range(args.workers)])
     total = {k: sum(r[k] for r in results) for k in ("sessions", "errors", "matches")}
+    total["build"] = build
     total["failures"] = [f for r in results for f in r["failures"]]
     total["seconds"] = round(time.time() - started)
-    print(f"soak: {total['sessions']} sessions ({total['matches']} matches started) under the sanitizers in "
+    print(f"soak: {total['sessions']} sessions ({total['matches']} matches started) of {build} in "
           f"{total['seconds']} s, {total['errors']} with an error")
     return total, 1 if total["errors"] else 0
 
