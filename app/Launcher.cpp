@@ -63,6 +63,7 @@
 #include "game/sdk/CloudAnalyticsSdk.h"
 #include "game/sdk/SdkStandIns.h"
 #include "game/sdk/SocialSdk.h"
+#include "game/ui/RateUsPanel.h"
 
 namespace Quorvane::App {
 
@@ -553,6 +554,7 @@ int RunQuorvane(int argc, char** argv) {
         AdsSystems::Advertisement::Configure(deployment);
         AnalyticsSystems::CloudAnalyticsWrapper::Configure(deployment);
         Core::Pinger::Configure(deployment);
+        UI::RateUsPanel::Configure(deployment);
         Sdk::UseDataFolderForStandIns();
 
         MainSceneOptions scene;

@@ -8,6 +8,7 @@
 #include "game/content/CarTemplates.h"
 #include "game/content/EffectTemplates.h"
 #include "game/content/FieldTemplates.h"
+#include "game/content/PopupTemplates.h"
 #include "game/content/PopupTemplate.h"
 #include "game/content/SceneryTemplates.h"
 #include "game/content/ScreenSprites.h"
@@ -55,6 +56,7 @@ void RegisterAll() {
     PopupTemplate::RegisterSprites();
     RegisterScreenSprites();
     RegisterScreenTemplates();
+    RegisterPopupTemplates();
 }
 
 std::string CheckSkin(const Engine::Template& skin) {

@@ -15,6 +15,7 @@
 #include "engine/ui/SwipeDetector.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/content/PopupTemplates.h"
 #include "game/content/ScreenKit.h"
 #include "game/content/ScreenSprites.h"
 #include "game/content/StoreTemplates.h"
@@ -313,6 +314,7 @@ void BuildSessionScreens(UI::Common::ScreenController& controller) {
     screen("TutorialScreen", BuildTutorialScreen);
     screen("FinalScreen", BuildFinalScreen);
     controller.AddPopupPrefab<UI::NoInternetConnectionPopup>(Engine::TemplateLibrary::Find(NoInternetConnectionPopupTemplate));
+    AddPopupTemplates(controller);
 }
 
 UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {

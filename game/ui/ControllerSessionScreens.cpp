@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/FinalScreen.h"
+#include "game/ui/GDPRPopup.h"
+#include "game/ui/GlovesRewardPopup.h"
+#include "game/ui/RocketRewardPopup.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
@@ -40,19 +43,21 @@ void ControllerSessionScreens::ShowFinal(Core::IMeta& meta, Core::IGame& game, c
     Controller().ShowScreen<FinalScreen>()->Setup(meta, game, config, place, racers);
 }
 
-bool ControllerSessionScreens::ShowGlovesRewardPopup(Core::IMeta&, Model::GamePlace, std::function<void()>) {
-    Engine::Log::Info("The gloves offer is not in this build yet");
-    return false;
+bool ControllerSessionScreens::ShowGlovesRewardPopup(Core::IMeta& meta, Model::GamePlace place,
+                                                     std::function<void()> onCloseAction) {
+    Controller().ShowPopup<GlovesRewardPopup>()->Setup(meta, place, std::move(onCloseAction));
+    return true;
 }
 
-bool ControllerSessionScreens::ShowRocketRewardPopup(Core::IMeta&, Model::GamePlace, std::function<void()>) {
-    Engine::Log::Info("The rocket offer is not in this build yet");
-    return false;
+bool ControllerSessionScreens::ShowRocketRewardPopup(Core::IMeta& meta, Model::GamePlace place,
+                                                     std::function<void()> onCloseAction) {
+    Controller().ShowPopup<RocketRewardPopup>()->Setup(meta, place, std::move(onCloseAction));
+    return true;
 }
 
-bool ControllerSessionScreens::ShowGDPRPopup(const Configuration::GameConfig&, Core::IMeta&) {
-    Engine::Log::Info("The consent popup is not in this build yet");
-    return false;
+bool ControllerSessionScreens::ShowGDPRPopup(const Configuration::GameConfig& config, Core::IMeta& meta) {
+    Controller().ShowPopup<GDPRPopup>()->Setup(config, meta);
+    return true;
 }
 
 }  // namespace Quorvane::UI

@@ -16,9 +16,16 @@
 #include "game/core/Pinger.h"
 #include "game/core/Player.h"
 #include "game/core/SoundManager.h"
+#include "game/ui/DailyMissionsPanel.h"
+#include "game/ui/GlovesRewardPopup.h"
+#include "game/ui/MissionsTimeLeft.h"
+#include "game/ui/RateUsPanel.h"
+#include "game/ui/RocketRewardPopup.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/StoreSection.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/TotalCoins.h"
+#include "game/ui/common/ScreenController.h"
 
 namespace Quorvane::UI {
 
@@ -30,6 +37,17 @@ void PlayClick() {
 
 void SetActive(Engine::GameObject* object, bool value) {
     if (object && object->ActiveSelf() != value) object->SetActive(value);
+}
+
+/// A popup made by the scene's screen controller, or null (logged) in a scene without one.
+template <typename T>
+T* ShowPopup() {
+    Common::ScreenController* controller = Common::ScreenController::Instance();
+    if (controller == nullptr) {
+        Engine::Log::Error("The menu has no screen controller to open a popup with");
+        return nullptr;
+    }
+    return controller->ShowPopup<T>();
 }
 
 template <typename T>
@@ -84,7 +102,8 @@ void MenuScreen::Setup(Core::IMeta& sessionMeta, const Configuration::GameConfig
     if (StoreView* store = storeView.Get())
         store->Setup(sessionMeta, gameConfig, storeCamera, onStoreOpen, swipeDetector.Get());
     softMoneyToken = player.OnSoftMoneyChanged.Subscribe([this](std::int32_t value) { PlayerOnSoftMoneyChanged(value); });
-    if (player.IsNeedsToShowRateUs) Engine::Log::Info("The rating prompt is due, but it is not in this build yet");
+    if (player.IsNeedsToShowRateUs)
+        if (RateUsPanel* rateUs = ShowPopup<RateUsPanel>()) rateUs->Setup(*meta, gameConfig);
     UpdateGlovesButtonVisibility();
     UpdateRocketButtonVisibility();
     glovesToken = meta->Game().PlayerGotGloves.Subscribe([this] { UpdateGlovesButtonVisibility(); });
@@ -159,22 +178,32 @@ void MenuScreen::OpenStore() {
 }
 
 void MenuScreen::GetBoosterButtonOnClick() {
-    Core::Pinger::InvokeOrShowNoInternetPopup([] {
+    Core::IMeta* session = meta;
+    if (session == nullptr) return;
+    Core::Pinger::InvokeOrShowNoInternetPopup([session] {
         PlayClick();
-        Engine::Log::Info("The gloves offer is not in this build yet");
+        if (GlovesRewardPopup* popup = ShowPopup<GlovesRewardPopup>()) popup->Setup(*session, Model::GamePlace::Menu, {});
     });
 }
 
 void MenuScreen::GetRocketButtonOnClick() {
-    Core::Pinger::InvokeOrShowNoInternetPopup([] {
+    Core::IMeta* session = meta;
+    if (session == nullptr) return;
+    Core::Pinger::InvokeOrShowNoInternetPopup([session] {
         PlayClick();
-        Engine::Log::Info("The rocket offer is not in this build yet");
+        if (RocketRewardPopup* popup = ShowPopup<RocketRewardPopup>()) popup->Setup(*session, Model::GamePlace::Menu, {});
     });
 }
 
 void MenuScreen::SettingButtonOnClick() {
     PlayClick();
-    Engine::Log::Info("The settings popup is not in this build yet");
+    if (!meta || !config) return;
+    Core::SoundSettings* sound = meta->Sound();
+    if (sound == nullptr) {
+        Engine::Log::Error("The session has no sound settings for the settings popup");
+        return;
+    }
+    if (SettingsPopup* popup = ShowPopup<SettingsPopup>()) popup->Setup(*meta, *config, *sound);
 }
 
 void MenuScreen::DailyMissionsButtonOnClick() {
@@ -182,6 +211,10 @@ void MenuScreen::DailyMissionsButtonOnClick() {
     OpenDailyMissionsSilent();
 }
 
-void MenuScreen::OpenDailyMissionsSilent() { Engine::Log::Info("The daily missions panel is not in this build yet"); }
+void MenuScreen::OpenDailyMissionsSilent() {
+    if (!meta || !config) return;
+    const float timeLeft = MissionsTimeLeft::SecondsLeft(meta->Player().MissionsIssueDate(), ::Quorvane::Common::DateTime::Now());
+    if (DailyMissionsPanel* panel = ShowPopup<DailyMissionsPanel>()) panel->Setup(*meta, *config, timeLeft);
+}
 
 }  // namespace Quorvane::UI

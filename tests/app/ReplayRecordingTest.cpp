@@ -31,6 +31,11 @@ protected:
             ASSERT_TRUE(TapButton("nextStepButton"));
             ASSERT_TRUE(TapButton("closeAreaButton"));
         }
+        // Before the second match the gloves are offered: declined once it has opened, the match starts.
+        if (Shown("GlovesRewardPopup")) {
+            app->RunFrames(30);
+            ASSERT_TRUE(TapButton("closeButton"));
+        }
         int frame = 0;
         const bool over = RunUntil(
             [&] {

@@ -86,6 +86,11 @@ protected:
     void Play() {
         app->RunFrames(30);
         ASSERT_TRUE(TapButton("playButton"));
+        // A profile with one match played is offered the gloves first: declined once it has opened.
+        if (Shown("GlovesRewardPopup")) {
+            app->RunFrames(30);
+            ASSERT_TRUE(TapButton("closeButton"));
+        }
         ASSERT_TRUE(RunUntil([&] { return Session().GamePlace() == Model::GamePlace::Game; }, 60));
     }
 

@@ -26,6 +26,11 @@ protected:
         const bool firstLaunch = Session().Profile().MatchesCount == 0;
         app->RunFrames(40);
         ASSERT_TRUE(TapButton("playButton"));
+        // Before the second match the gloves are offered: declined once it has opened, the match starts.
+        if (Shown("GlovesRewardPopup")) {
+            app->RunFrames(30);
+            ASSERT_TRUE(TapButton("closeButton"));
+        }
         if (!firstLaunch) return;
         ASSERT_TRUE(Shown("TutorialScreen"));
         ASSERT_TRUE(TapButton("nextStepButton"));
@@ -105,7 +110,11 @@ TEST_F(SessionFlowTest, TheMenuAndTheResultWaitForTheirTaps) {
     EXPECT_TRUE(Shown("MenuScreen"));
     app->RunFrames(40);
     ASSERT_TRUE(TapButton("playButton"));
-    EXPECT_EQ(session.SessionMatchesCount(), 2) << "the second match has no tutorial";
+    EXPECT_EQ(session.SessionMatchesCount(), 1) << "the gloves offer waits for its answer";
+    ASSERT_TRUE(Shown("GlovesRewardPopup"));
+    app->RunFrames(30);
+    ASSERT_TRUE(TapButton("closeButton"));
+    ASSERT_TRUE(RunUntil([&] { return session.SessionMatchesCount() == 2; }, 60)) << "the second match has no tutorial";
 }
 
 TEST_F(SessionFlowTest, KeysSteerAndJumpThePlayersCarInTheRealMatch) {

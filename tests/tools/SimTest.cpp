@@ -115,6 +115,21 @@ TEST_F(SimTest, WholeSessionsShowTheAdsAndThePromptWhenTheRulesSay) {
     }
     EXPECT_TRUE(result.Rows[static_cast<std::size_t>(config.CanShowAdAfterGames()) - 1].InterstitialShown)
         << "the first interstitial follows match canShowAdAfterGames";
+
+    // The real popups on the way: the gloves offered before match 2, the rocket before match
+    // rocketBonusStartWithMatch, each taken or declined; the rating prompt answered in the menu
+    // after the match that made it due.
+    for (std::size_t i = 0; i < result.Rows.size(); ++i) {
+        const int match = static_cast<int>(i) + 1;
+        SCOPED_TRACE(match);
+        const char* offer = match == 2 ? "gloves" : match == config.RocketBonusStartWithMatch() ? "rocket" : "";
+        EXPECT_EQ(result.Rows[i].Offer, offer);
+        EXPECT_EQ(result.Rows[i].RatingAnswer >= 0, match == config.MatchesToFirstShowRateUs() + 1);
+    }
+    Engine::PreferenceStore store(options.DataDir / Engine::PreferenceStore::DefaultFileName);
+    const auto stored = Model::Player::Load(config, store);
+    EXPECT_EQ(stored->GlovesCount, result.Rows[1].OfferTaken ? 1 : 0);
+    EXPECT_EQ(stored->IsRateUsCompleted, result.Rows[4].RatingAnswer > 0);
 }
 
 TEST_F(SimTest, TheGateRunsForRealAgainstLoopbackProbes) {
@@ -197,13 +212,15 @@ TEST(MatchReportTest, JsonCarriesTheKeysScriptsRead) {
     // Today's keys first and in their order, then what the session did around the match.
     EXPECT_EQ(keys, (std::vector<std::string>{"place", "length_s", "knockouts", "jumps", "rockets_fired",
                                               "rocket_hits", "coins", "player_s", "level", "balance",
-                                              "interstitial_shown", "banner_shown", "rating_prompt_due"}));
+                                              "interstitial_shown", "banner_shown", "rating_prompt_due", "offer",
+                                              "offer_taken", "rating_answer"}));
     EXPECT_DOUBLE_EQ(json["matches"][0]["length_s"].get<double>(), 61.235);
     keys.clear();
     for (const auto& [key, value] : json["summary"].items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"matches", "median_length_s", "p90_length_s", "places", "simulated_s",
                                               "wall_s", "speed", "peak_rss_mb", "interstitials", "banners",
-                                              "rating_prompts_due"}));
+                                              "rating_prompts_due", "offers_taken", "offers_declined", "ratings",
+                                              "ratings_declined"}));
     EXPECT_EQ(json["summary"]["places"]["2"].get<int>(), 2);
     EXPECT_DOUBLE_EQ(json["summary"]["speed"].get<double>(), 260.0);
 }

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
                    "Who plays: the autopilot (a decent player) or naive (steers at random, never jumps)")
         ->check(CLI::IsMember({"autopilot", "naive"}));
     cli.add_flag("--probe-servers", options.ProbeServers,
-                 "Run the connectivity gate for real, against two probe servers on 127.0.0.1");
+                 "Run the connectivity gate for real, against two probe servers on 127.0.0.1 that go down now "
+                 "and then after a match (by a draw of the seed), so that plays meet the no-connection popup");
     cli.add_option("--probes-offline-first", options.ProbeFailuresFirst,
                    "With --probe-servers: the first N probe requests fail, so the game starts offline")
         ->check(CLI::Range(0, 1000000));

@@ -1,5 +1,7 @@
 #include "tools/sim/lib/JoystickFinger.h"
 
+#include "game/ui/common/ScreenController.h"
+
 #include <cmath>
 
 #include "engine/app/Time.h"
@@ -57,7 +59,10 @@ void JoystickFinger::Up() {
 
 void JoystickFinger::Update() {
     Core::Joystick* stick = FindJoystick();
-    if (!stick || !stick->IsActiveAndEnabled()) {
+    // A popup over the game screen (an offer before the match) takes the other finger's taps.
+    const UI::Common::ScreenController* screens = UI::Common::ScreenController::Instance();
+    const bool covered = screens && screens->TopmostPopup() != nullptr;
+    if (!stick || !stick->IsActiveAndEnabled() || covered) {
         Up();
         tapFrames = 0;
         tapWanted = false;

@@ -50,6 +50,8 @@ RunSummary Summarize(const std::vector<MatchRow>& rows, double simulatedSeconds,
         summary.Interstitials += row.InterstitialShown ? 1 : 0;
         summary.Banners += row.BannerShown ? 1 : 0;
         summary.RatingPromptsDue += row.RatingPromptDue ? 1 : 0;
+        if (!row.Offer.empty()) ++(row.OfferTaken ? summary.OffersTaken : summary.OffersDeclined);
+        if (row.RatingAnswer >= 0) ++(row.RatingAnswer > 0 ? summary.Ratings : summary.RatingsDeclined);
     }
     summary.MedianLengthSeconds = Median(lengths);
     summary.P90LengthSeconds = Percentile(lengths, 90.0);
@@ -103,6 +105,8 @@ void PrintSummary(std::ostream& out, const std::vector<MatchRow>& rows, const Ru
     fmt::print(out, "rockets: {} fired, {} hit ({:.1f} %)\n", fired, hits, Share(hits, fired));
     fmt::print(out, "session: {} interstitials and {} banners shown after matches, the rating prompt due {} times\n",
                summary.Interstitials, summary.Banners, summary.RatingPromptsDue);
+    fmt::print(out, "popups: {} booster offers taken, {} declined; {} ratings given, {} prompts closed\n",
+               summary.OffersTaken, summary.OffersDeclined, summary.Ratings, summary.RatingsDeclined);
     if (!rows.empty())
         fmt::print(out, "profile at the end: level {}, {} coins\n", rows.back().Level + 1, rows.back().Balance);
     fmt::print(out, "simulated: {:.1f} s in {:.2f} s of wall time ({:.0f} x real time)\n", summary.SimulatedSeconds,
@@ -125,7 +129,10 @@ nlohmann::ordered_json ToJson(const std::vector<MatchRow>& rows, const RunSummar
                            {"balance", row.Balance},
                            {"interstitial_shown", row.InterstitialShown},
                            {"banner_shown", row.BannerShown},
-                           {"rating_prompt_due", row.RatingPromptDue}});
+                           {"rating_prompt_due", row.RatingPromptDue},
+                           {"offer", row.Offer},
+                           {"offer_taken", row.OfferTaken},
+                           {"rating_answer", row.RatingAnswer}});
     }
     nlohmann::ordered_json places = nlohmann::ordered_json::object();
     for (const auto& [place, count] : summary.Places) places[std::to_string(place)] = count;
@@ -141,7 +148,11 @@ nlohmann::ordered_json ToJson(const std::vector<MatchRow>& rows, const RunSummar
                       {"peak_rss_mb", Rounded(summary.PeakRssMb, 1)},
                       {"interstitials", summary.Interstitials},
                       {"banners", summary.Banners},
-                      {"rating_prompts_due", summary.RatingPromptsDue}};
+                      {"rating_prompts_due", summary.RatingPromptsDue},
+                      {"offers_taken", summary.OffersTaken},
+                      {"offers_declined", summary.OffersDeclined},
+                      {"ratings", summary.Ratings},
+                      {"ratings_declined", summary.RatingsDeclined}};
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,12 @@ struct MatchRow {
     bool InterstitialShown = false;
     bool BannerShown = false;
     bool RatingPromptDue = false;
+    /// The booster offered before the match ("gloves", "rocket", or empty) and whether the player
+    /// took it; the player's answer to a rating prompt met in the menu before it (the stars, 0 for
+    /// closed, -1 for none).
+    std::string Offer;
+    bool OfferTaken = false;
+    int RatingAnswer = -1;
 
     // ---- For the tuning summary (text output only). ----
     /// Cars that left by falling, and cars still in play when the time limit ended the match.
@@ -63,6 +70,11 @@ struct RunSummary {
     int Interstitials = 0;
     int Banners = 0;
     int RatingPromptsDue = 0;
+    /// Booster offers taken and declined, rating prompts answered with stars and closed.
+    int OffersTaken = 0;
+    int OffersDeclined = 0;
+    int Ratings = 0;
+    int RatingsDeclined = 0;
 };
 
 /// The median of `values` (the mean of the two middle ones for an even count); 0 when empty.

@@ -1,6 +1,8 @@
 #include "tools/sim/lib/SessionRecorder.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
@@ -23,11 +25,17 @@ using Model::MissionType;
 namespace {
 /// Down, three frames held, up.
 constexpr int TapLength = 4;
+/// Frames a popup stands before it is answered: its opening has played out.
+constexpr int PopupOpenFrames = 30;
+/// Frames a taken offer may stay open (its video playing) before it is closed after all.
+constexpr int OfferPatienceFrames = 9 * 60;
 }  // namespace
 
 void SessionRecorder::Setup(Core::Meta& session, Settings runSettings) {
     meta = &session;
     settings = runSettings;
+    // A stream of its own: the answers never move the match's draws.
+    answers.Seed(settings.Seed ^ 0xa5a5f00d5eed1234ull);
     rows.reserve(static_cast<std::size_t>(std::clamp(settings.Matches, 0, 4096)));
     watchedBots.reserve(64);
     rockets.reserve(64);
@@ -43,6 +51,9 @@ void SessionRecorder::OnMatchStarted() {
     startTime = Engine::Time::GameTime();
     decidedTime = -1.0;
     current = MatchRow{};
+    current.Offer = std::exchange(pendingOffer, {});
+    current.OfferTaken = std::exchange(pendingOfferTaken, false);
+    current.RatingAnswer = std::exchange(pendingRating, -1);
     current.Level = session.Profile().CurrentLevel;
     carsInMatch = static_cast<int>(session.Match().Bots().size()) + 1;
     interstitialsBefore = session.AfterMatchInterstitialsAsked();
@@ -71,6 +82,51 @@ bool SessionRecorder::Done() const {
            (!session || session->GamePlace() == Model::GamePlace::Menu);
 }
 
+bool SessionRecorder::AnswerPopup() {
+    const Engine::Scene& scene = GetGameObject().GetScene();
+    std::string shown;
+    for (const char* name : {"GlovesRewardPopup", "RocketRewardPopup", "RateUsPanel"})
+        if (UI::ButtonLocator::IsShown(scene, name)) {
+            shown = name;
+            break;
+        }
+    if (shown != popupShown) {
+        popupShown = shown;
+        popupFrames = 0;
+        popupAnswered = false;
+        rateNext = false;
+    }
+    if (shown.empty()) return false;
+    if (++popupFrames < PopupOpenFrames) return true;
+    if (rateNext) {
+        rateNext = false;
+        TapButton("RateButton");
+        return true;
+    }
+    if (popupAnswered) {
+        // A taken offer closes itself once its video has paid; one whose video never came is closed.
+        if (popupFrames > PopupOpenFrames + OfferPatienceFrames) TapButton("closeButton");
+        return true;
+    }
+    popupAnswered = true;
+    const bool take = answers.Value() < settings.TakeChance;
+    if (shown == "RateUsPanel") {
+        const int stars = answers.Range(1, 6);
+        if (take && TapButton("StarButton" + std::to_string(stars))) {
+            pendingRating = stars;
+            rateNext = true;
+        } else {
+            pendingRating = 0;
+            TapButton("closeButton");
+        }
+        return true;
+    }
+    pendingOffer = shown == "GlovesRewardPopup" ? "gloves" : "rocket";
+    pendingOfferTaken = take && TapButton("GetRewardedButton");
+    if (!pendingOfferTaken) TapButton("closeButton");
+    return true;
+}
+
 bool SessionRecorder::TapButton(const char* name) {
     Engine::Scene& scene = GetGameObject().GetScene();
     // Nothing is drawn here, so the screens are laid out only when a button is looked for.
@@ -95,6 +151,7 @@ void SessionRecorder::Update() {
         const Engine::Scene& scene = GetGameObject().GetScene();
         switch (session->GamePlace()) {
         case Model::GamePlace::Menu: {
+            if (AnswerPopup()) break;
             const bool popup = UI::ButtonLocator::IsShown(scene, "NoInternetConnectionPopup");
             if (popup && !popupWasShown) ++gatedPlays;
             popupWasShown = popup;
@@ -107,6 +164,7 @@ void SessionRecorder::Update() {
             break;
         }
         case Model::GamePlace::Pregame:
+            if (AnswerPopup()) break;
             if (!TapButton("nextStepButton")) TapButton("closeAreaButton");
             break;
         case Model::GamePlace::FinalScreen:

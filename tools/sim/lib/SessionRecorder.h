@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/RandomGenerator.h"
 #include "tools/sim/lib/MatchReport.h"
 #include <glm/vec2.hpp>
 
@@ -40,6 +42,12 @@ public:
         double TimeLimitSeconds = 300.0;
         /// Matches to play; no new one is started after that.
         int Matches = 1;
+        /// Seeds the player's answers to the popups: a booster offer taken (its video watched)
+        /// or declined, the rating prompt rated with some stars or closed. The match's own draws
+        /// are not touched.
+        std::uint64_t Seed = 1;
+        /// Chance of taking an offer and of rating when asked.
+        float TakeChance = 0.5f;
     };
 
     /// `meta` must outlive the component.
@@ -75,6 +83,10 @@ private:
     bool MatchDecided() const;
     /// Starts a tap on the named button if a player could press it now.
     bool TapButton(const char* name);
+    bool TapButton(const std::string& name) { return TapButton(name.c_str()); }
+    /// Answers the booster offer or the rating prompt when one is open (after it has opened);
+    /// returns whether one is.
+    bool AnswerPopup();
     void Decide(bool byClock);
     void Leave();
     void WatchBots();
@@ -99,6 +111,17 @@ private:
     bool popupWasShown = false;
     int matchesPlayed = 0;
     int gatedPlays = 0;
+    Engine::RandomGenerator answers;
+    /// The popup being answered, frames it has stood, and the rating's star to tap next.
+    std::string popupShown;
+    int popupFrames = 0;
+    bool popupAnswered = false;
+    bool rateNext = false;
+    /// What the next match's row carries: the offer answered before it, the rating answered in
+    /// the menu before it.
+    std::string pendingOffer;
+    bool pendingOfferTaken = false;
+    int pendingRating = -1;
     std::vector<MatchRow> rows;
 
     // ---- The match under way ----

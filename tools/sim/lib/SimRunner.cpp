@@ -80,16 +80,17 @@ void StartServicesAfresh(const SimOptions& options) {
 }  // namespace
 
 /// Two connectivity probes on loopback, answering 200 (after the first `failFirst` requests,
-/// which get 503).
+/// which get 503, and but for the outages asked for with FailNext).
 class SimWorld::ProbeServers {
 public:
     explicit ProbeServers(int failFirst) {
         for (Probe& probe : probes) {
             // One request per connection: a kept-alive connection would hold the server's stop.
             probe.server.set_keep_alive_max_count(1);
-            probe.server.Get("/", [&requests = requests, failFirst](const httplib::Request&, httplib::Response& response) {
+            failUntil = failFirst;
+            probe.server.Get("/", [this](const httplib::Request&, httplib::Response& response) {
                 const int number = ++requests;
-                response.status = number <= failFirst ? 503 : 200;
+                response.status = number <= failUntil.load() ? 503 : 200;
                 response.set_content("ok", "text/plain");
             });
             probe.port = probe.server.bind_to_any_port("127.0.0.1");
@@ -111,9 +112,13 @@ public:
 
     /// Requests answered so far, by both.
     int Requests() const { return requests.load(); }
+    /// An outage: the next `count` requests fail.
+    void FailNext(int count) { failUntil = requests.load() + count; }
 
 private:
     std::atomic<int> requests{0};
+    /// Requests up to this number fail.
+    std::atomic<int> failUntil{0};
     struct Probe {
         httplib::Server server;
         int port = 0;
@@ -220,7 +225,17 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     SessionRecorder::Settings recorderSettings;
     recorderSettings.Matches = options.Matches;
     recorderSettings.TimeLimitSeconds = options.TimeLimitSeconds;
+    recorderSettings.Seed = options.Seed;
     recorder->Setup(*meta, recorderSettings);
+    if (probes) {
+        outages.Seed(options.Seed ^ 0x0ff11e5eedull);
+        // Now and then the network goes away as a match starts, for a few checks of the game or
+        // a few minutes: the checks during the match fail, and the next play meets the gate.
+        outageSubscription = meta->MatchStarted.SubscribeScoped([this] {
+            constexpr float OutageChance = 0.25f;
+            if (outages.Value() < OutageChance) probes->FailNext(outages.Range(12, 40));
+        });
+    }
     before->recorder = recorder;
     after.recorder = recorder;
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Event.h"
+#include "engine/math/RandomGenerator.h"
 #include "tools/sim/lib/MatchReport.h"
 
 namespace Engine {
@@ -122,6 +124,9 @@ private:
     class BotDriverClock;
 
     std::unique_ptr<ProbeServers> probes;
+    /// As a match starts, now and then, the probes fail a run of requests: an outage the next play meets.
+    Engine::RandomGenerator outages;
+    Engine::Subscription outageSubscription;
     std::unique_ptr<Engine::PreferenceStore> store;
     Core::Meta* meta = nullptr;
     SessionRecorder* recorder = nullptr;
