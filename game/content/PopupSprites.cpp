@@ -97,6 +97,21 @@ std::shared_ptr<Engine::Texture> Link(int size) {
     return canvas.ToTexture("LinkIcon");
 }
 
+std::shared_ptr<Engine::Texture> Tiles(int size) {
+    const float s = static_cast<float>(size);
+    IconCanvas canvas(size, size);
+    // A floor tile with the touched state's pinwheel: three of its six wedges marked.
+    const glm::vec2 c(s * 0.5f);
+    std::vector<glm::vec2> corners;
+    for (int i = 0; i < 6; ++i) {
+        const float a = (static_cast<float>(i) * 60.0f - 90.0f) * 3.14159265f / 180.0f;
+        corners.emplace_back(c.x + std::cos(a) * s * 0.44f, c.y + std::sin(a) * s * 0.44f);
+    }
+    canvas.Polygon(corners, Color::White().WithAlpha(0.55f));
+    for (int i = 0; i < 6; i += 2) canvas.Polygon({c, corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i + 1)]}, Color::White());
+    return canvas.ToTexture("TilesIcon");
+}
+
 std::shared_ptr<Engine::Texture> NoAds(int size) {
     const float s = static_cast<float>(size);
     const vec2 c(s * 0.5f);
@@ -152,6 +167,7 @@ void RegisterPopupSprites() {
     add("ClockIcon", [] { return Clock(96); });
     add("ShieldIcon", [] { return Shield(160); });
     add("LinkIcon", [] { return Link(64); });
+    add("TilesIcon", [] { return Tiles(128); });
     add("NoAdsIcon", [] { return NoAds(160); });
     add("GiftIcon", [] { return Gift(160); });
     add("PopupRays", [] { return Rays(256); });

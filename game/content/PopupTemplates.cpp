@@ -265,7 +265,7 @@ Engine::Toggle& Switch(GameObject& parent, std::string name, vec2 anchor, vec2 o
 
 void BuildSettingsPopup(GameObject& root) {
     auto& popup = root.AddComponent<UI::SettingsPopup>();
-    PopupFrame frame = Frame(root, popup, {.Title = "SETTINGS", .PanelSize = {880.0f, 760.0f}});
+    PopupFrame frame = Frame(root, popup, {.Title = "SETTINGS", .PanelSize = {880.0f, 950.0f}});
     GameObject& content = frame.Content->GetGameObject();
 
     Image& row = Plate(content, "Sound row", Warm, {0.5f, 1.0f}, {0.0f, -20.0f}, {784.0f, 170.0f});
@@ -280,8 +280,20 @@ void BuildSettingsPopup(GameObject& root) {
     terms.Face->GetComponentInChildren<Text>()->GetRectTransform()->Stretch({30.0f, 0.0f, 120.0f, 0.0f});
     Icon(*terms.Face, "Link", "LinkIcon", {1.0f, 0.5f}, {-44.0f, 0.0f}, {64.0f, 64.0f});
 
+    // The tiles' palette: the button shows the one in use and moves on to the next.
+    Image& tiles = Plate(content, "Tiles row", Warm, {0.5f, 1.0f}, {0.0f, -210.0f}, {784.0f, 170.0f});
+    Icon(tiles.GetGameObject(), "Icon", "TilesIcon", {0.0f, 0.5f}, {30.0f, 0.0f}, {110.0f, 110.0f}).SetColor(Ink);
+    Words(tiles.GetGameObject(), "Label", "Tiles", 54.0f, Ink, {0.0f, 0.5f}, {160.0f, 0.0f}, {200.0f, 90.0f},
+          TextAlignment::Left)
+        .SetBold(true);
+    ScreenKit::ChunkyButton palette = BlueButton(tiles.GetGameObject(), "TilePaletteButton", "Default", {-28.0f, 0.0f},
+                                                 {380.0f, 110.0f}, {1.0f, 0.5f});
+    palette.Button->GetGameObject().GetComponent<Engine::RectTransform>()->SetPivot({1.0f, 0.5f});
+
     popup.soundToggle = &sound;
     popup.termsAndPrivacyButton = terms.Button;
+    popup.tilePaletteButton = palette.Button;
+    popup.tilePaletteText = palette.Face->GetComponentInChildren<Text>();
 }
 
 // ---- The rating prompt ----

@@ -3,10 +3,13 @@
 // taken without --data-dir leaves the player's own files alone, the log included.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +31,32 @@ int RunGame(std::vector<std::string> arguments, std::string& errors) {
     errors = ::testing::internal::GetCapturedStderr();
     Engine::UserPaths::Reset();
     return code;
+}
+
+/// Runs the game in a forked copy of the test, which leaves with `_exit`: a windowed run loads and
+/// unloads the GL driver, whose caches a sanitizer build's exit-time leak check would otherwise
+/// report as leaks of unknown modules. The game's own leaks are checked by the headless runs.
+int RunGameInChild(std::vector<std::string> arguments, std::string& errors) {
+    char path[] = "/tmp/quorvane-startup-XXXXXX";
+    const int log = ::mkstemp(path);
+    if (log < 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(log, STDERR_FILENO);
+        arguments.insert(arguments.begin(), "quorvane");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::_exit(RunQuorvane(static_cast<int>(arguments.size()), argv.data()));
+    }
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    ::close(log);
+    std::ifstream text(path);
+    errors.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+    ::unlink(path);
+    if (child < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 /// Sets (or with nullopt, removes) an environment variable for the life of the object.
@@ -90,7 +119,7 @@ TEST(StartupRefusalsTest, AScreenshotWithoutADataFolderLeavesThePlayersLogAlone)
     EnvironmentScope config("XDG_CONFIG_HOME", (home.Path() / "config").string());
     EnvironmentScope driver("SDL_VIDEODRIVER", std::string("offscreen"));
     std::string errors;
-    const int code = RunGame({"--screenshot", (picture.Path() / "shot.png").string(), "--frames", "2"}, errors);
+    const int code = RunGameInChild({"--screenshot", (picture.Path() / "shot.png").string(), "--frames", "2"}, errors);
     if (code == 2) GTEST_SKIP() << "no GL context for a picture here: " << errors;
     ASSERT_EQ(code, 0) << errors;
     EXPECT_TRUE(std::filesystem::exists(picture.Path() / "shot.png"));

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 #include "UiFixture.h"
 
@@ -151,6 +152,32 @@ TEST_F(DrawListTest, PreserveAspectFitsThePictureInsideItsRect) {
     UiBuilder::Place(image, {0, 0}, {0, 0}, {100, 100});
     const UiDrawList& list = Draw();
     EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{0, 25, 100, 50}));
+}
+
+TEST_F(DrawListTest, AModelViewSitsBetweenTheWidgetsAroundItClippedByItsMask) {
+    Canvas& canvas = MakeCanvas({1080, 1920}, {1080, 1920});
+    UiBuilder::Panel(canvas.GetGameObject(), "Back", Color::Gray());
+    RectTransform& strip = UiBuilder::Child(canvas.GetGameObject(), "Strip");
+    UiBuilder::Place(strip, {0, 0}, {100, 100}, {400, 300});
+    strip.GetGameObject().AddComponent<Mask>();
+    Image& cell = UiBuilder::Panel(strip.GetGameObject(), "Cell", Color::Blue());
+    UiBuilder::Place(cell, {0, 0}, {300, 0}, {200, 300});  // reaches 100 past the strip
+    cell.GetGameObject().AddComponent<ModelView>();
+    UiBuilder::Panel(canvas.GetGameObject(), "Front", Color::Red());
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.BatchCount(), 3);
+    EXPECT_EQ(list.BatchAt(0).Type, UiDrawList::Kind::Triangles);
+    EXPECT_EQ(list.BatchAt(0).VertexCount, 12);  // the back and the cell's own picture
+    const UiDrawList::Batch& models = list.BatchAt(1);
+    ASSERT_EQ(models.Type, UiDrawList::Kind::Models);
+    EXPECT_EQ(models.View, cell.GetComponent<ModelView>());
+    EXPECT_EQ(models.Viewport, (Rect2D{400, 100, 200, 300}));
+    EXPECT_EQ(models.Clip, (Rect2D{400, 100, 100, 300}));
+    EXPECT_EQ(list.BatchAt(2).VertexCount, 6);  // the front, over the models
+    // A view wholly outside its mask draws nothing.
+    cell.GetRectTransform()->SetAnchoredPosition({500, 0});
+    const UiDrawList& hidden = Draw();
+    for (int i = 0; i < hidden.BatchCount(); ++i) EXPECT_NE(hidden.BatchAt(i).Type, UiDrawList::Kind::Models);
 }
 
 /// Turns its image green in LateUpdate, the last game hook of a frame.

@@ -9,6 +9,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Toggle.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/common/TilePaletteSetting.h"
+#include "game/content/TilePalettes.h"
+#include "game/core/Player.h"
 #include "game/sdk/AdMediationSdk.h"
 #include "game/ui/GDPRPopup.h"
 #include "game/ui/SettingsPopup.h"
@@ -68,6 +72,26 @@ TEST_F(SettingsPopupTest, OpeningMutedOverASwitchShowingOnTurnsItOffAndSavesAgai
     EXPECT_TRUE(Reloaded()->MuteSound);
     EXPECT_EQ(AudioListener::Volume(), 0.0f);
     EXPECT_FALSE(sound->globalSource->IsPlaying()) << "the click is asked for at zero volume: not started";
+}
+
+TEST_F(SettingsPopupTest, ThePaletteButtonStepsThroughThePalettesAndKeepsTheChoiceBesideTheProfile) {
+    SettingsPopup& popup = OpenSettings();
+    ASSERT_TRUE(popup.tilePaletteButton);
+    EXPECT_EQ(popup.tilePaletteText->GetText(), "Default");
+    struct Step {
+        Content::TilePalette palette;
+        const char* caption;
+        const char* stored;
+    };
+    for (const Step step : {Step{Content::TilePalette::RedGreen, "Red-green", "red-green"},
+                            Step{Content::TilePalette::HighContrast, "High contrast", "high-contrast"},
+                            Step{Content::TilePalette::Default, "Default", "default"}}) {
+        TapOn(*popup.tilePaletteButton);
+        EXPECT_EQ(Content::CurrentTilePalette(), step.palette);
+        EXPECT_EQ(popup.tilePaletteText->GetText(), step.caption);
+        EXPECT_EQ(meta->Player().Store()->Get(Quorvane::Common::TilePaletteSetting::Key), step.stored);
+    }
+    EXPECT_TRUE(popup.IsShow());
 }
 
 TEST_F(SettingsPopupTest, TheTermsLinkOpensTheConfiguredPageAndThePopupStays) {
