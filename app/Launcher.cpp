@@ -556,6 +556,9 @@ int RunQuorvane(int argc, char** argv) {
         Core::Pinger::Configure(deployment);
         UI::RateUsPanel::Configure(deployment);
         Sdk::UseDataFolderForStandIns();
+        // The consent popup comes where the law asks for consent, by the country of the system's
+        // locale (LANG=de_DE.UTF-8, say), and an answer given is kept in the data folder.
+        Sdk::AdMediationSdk::Instance().MutableSettings().ConsentByRegion = true;
 
         MainSceneOptions scene;
         scene.Config = &config;

@@ -121,6 +121,7 @@ ScreenKit::ChunkyButton Chunky(GameObject& parent, std::string name, std::string
     ScreenKit::ChunkyButton button =
         ScreenKit::MakeButton(parent, std::move(name), ScreenKit::Shape::Pill, face, base, anchor, offset, size);
     Text& caption = ScreenKit::Caption(*button.Face, "Text", label, size.y * 0.46f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
+    caption.SetWrap(false);
     caption.SetShrinkToFit(true);
     return button;
 }
@@ -147,8 +148,8 @@ void BuildRewardPopup(GameObject& root, const char* title, const char* icon, std
     rays.GetRectTransform()->SetPivot({0.5f, 0.5f});
     rays.GetRectTransform()->SetAnchoredPosition({0.0f, -230.0f});
     rays.GetGameObject().AddComponent<SlowSpin>();
-    Icon(content, "Booster", icon, {0.5f, 1.0f}, {0.0f, -60.0f}, {340.0f, 340.0f});
-    Words(content, "Pitch", pitch, 46.0f, BodyInk, {0.5f, 0.0f}, {0.0f, 200.0f}, {740.0f, 170.0f});
+    Icon(content, "Booster", icon, {0.5f, 1.0f}, {0.0f, -60.0f}, {320.0f, 320.0f});
+    Words(content, "Pitch", pitch, 46.0f, BodyInk, {0.5f, 0.0f}, {0.0f, 280.0f}, {740.0f, 140.0f});
 
     ScreenKit::ChunkyButton get = GreenButton(content, "GetRewardedButton", "GET", {0.0f, 90.0f}, {540.0f, 156.0f});
     Image& video = Icon(*get.Face, "AdVideoIcon", "VideoIcon", {0.0f, 0.5f}, {44.0f, 0.0f}, {104.0f, 104.0f});
@@ -202,6 +203,9 @@ void BuildDailyMissionsPanel(GameObject& root) {
     Text& timer = Words(content, "Timer", "00:00:00", 58.0f, Blue, {0.5f, 1.0f}, {40.0f, 2.0f}, {300.0f, 80.0f});
     timer.SetBold(true);
 
+    // Where the first plate goes: seen only while no mission is stored (a plate covers it).
+    Words(content, "No missions", "New missions are on their way. Play on!", 46.0f, BodyInk, {0.5f, 1.0f},
+          {0.0f, -140.0f}, {760.0f, 120.0f});
     for (int i = 0; i < MissionPlateCount; ++i)
         panel.missions.push_back(&BuildMissionPlate(content, i, -110.0f - 196.0f * static_cast<float>(i)));
 
@@ -273,7 +277,7 @@ void BuildSettingsPopup(GameObject& root) {
 
     ScreenKit::ChunkyButton terms = BlueButton(content, "TermsAndPrivacyButton", "Terms & Privacy", {0.0f, 110.0f},
                                                {640.0f, 140.0f});
-    terms.Face->GetComponentInChildren<Text>()->GetRectTransform()->Stretch({30.0f, 0.0f, 100.0f, 0.0f});
+    terms.Face->GetComponentInChildren<Text>()->GetRectTransform()->Stretch({30.0f, 0.0f, 120.0f, 0.0f});
     Icon(*terms.Face, "Link", "LinkIcon", {1.0f, 0.5f}, {-44.0f, 0.0f}, {64.0f, 64.0f});
 
     // The tiles' palette: the button shows the one in use and moves on to the next.

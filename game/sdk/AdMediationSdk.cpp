@@ -1,4 +1,7 @@
 #include "game/sdk/AdMediationSdk.h"
+
+#include <algorithm>
+#include <iterator>
 #include "game/sdk/BoundedHistory.h"
 
 #include <cctype>
@@ -25,6 +28,14 @@ constexpr std::int32_t ErrorDisplayFailed = -3;
 constexpr std::int32_t ErrorAnotherAdOnScreen = -4;
 
 }  // namespace
+
+bool IsConsentRegion(std::string_view countryCode) {
+    // The European Union, Iceland, Liechtenstein and Norway, the United Kingdom and Switzerland.
+    static constexpr std::string_view Regions[] = {
+        "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV",
+        "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "CH"};
+    return std::find(std::begin(Regions), std::end(Regions), countryCode) != std::end(Regions);
+}
 
 std::string CountryOfLocale(std::string_view name) {
     const std::size_t underscore = name.find('_');
@@ -133,8 +144,11 @@ void AdMediationSdk::Initialize() {
 
 AdMediationConfiguration AdMediationSdk::Configuration() const {
     AdMediationConfiguration configuration;
-    configuration.ConsentDialogState = settings.ConsentDialogState;
     configuration.CountryCode = settings.CountryCode.empty() ? SystemCountryCode() : settings.CountryCode;
+    configuration.ConsentDialogState =
+        !settings.ConsentByRegion ? settings.ConsentDialogState
+        : IsConsentRegion(configuration.CountryCode) ? ConsentDialogState::Applies
+                                                     : ConsentDialogState::DoesNotApply;
     return configuration;
 }
 

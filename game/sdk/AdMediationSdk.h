@@ -18,6 +18,10 @@ namespace Quorvane::Sdk {
 /// consent dialog does not apply, on a good connection.
 struct AdMediationStandInSettings {
     Sdk::ConsentDialogState ConsentDialogState = Sdk::ConsentDialogState::DoesNotApply;
+    /// The consent dialog applies by the country, as a real mediation SDK decides it: where the
+    /// law asks for consent (the European Economic Area, the United Kingdom, Switzerland) it
+    /// applies, elsewhere it does not; `ConsentDialogState` is then not read.
+    bool ConsentByRegion = false;
     /// Empty: the country of the system locale (LC_ALL, LC_MESSAGES or LANG).
     std::string CountryCode;
     /// Real seconds from `Initialize` to the end-of-initialisation callback.
@@ -160,6 +164,8 @@ private:
     std::vector<Request> showRequests;
 };
 
+/// Whether the consent dialog applies to players of this country (two upper-case letters).
+bool IsConsentRegion(std::string_view countryCode);
 /// The two upper-case letters of the territory in a locale name such as "de_DE.UTF-8", or empty.
 std::string CountryOfLocale(std::string_view localeName);
 /// The country of the process's locale environment (LC_ALL, then LC_MESSAGES, then LANG).
