@@ -300,6 +300,17 @@ void BuildTutorialScreen(Engine::GameObject& root) {
     for (Engine::RectTransform* rect : {next.Button->GetRectTransform(), &action})
         layout.Add(*rect, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f}),
                    UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 150.0f}));
+    // Focused by the keys in the second step, the full-screen close area shows a dark band behind
+    // the words, as the menu's play button does: a ring round the screen's edge would go unseen.
+    Engine::Image& band = UiBuilder::Picture(action.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Span(UiBuilder::RectOf(band.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(0.0f, -10.0f, 0.0f, -10.0f));
+    band.SetBorderScale(75.0f / UiPillBorder);
+    band.SetColor(Palette::Sky.WithAlpha(0.5f));
+    band.SetRaycastTarget(false);
+    auto& cue = action.GetGameObject().AddComponent<UI::FocusFrame>();
+    cue.button = &close;
+    cue.frame = &band.GetGameObject();
+    band.GetGameObject().SetActive(false);
     Engine::Text& actionText = ScreenKit::Caption(action.GetGameObject(), "actionText", "", 76.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     tutorial.actionText = &actionText;
     Loop(action.GetGameObject(), Breathe(1.2f, 0.05f));
