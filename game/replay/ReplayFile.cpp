@@ -46,6 +46,13 @@ public:
         Var(s.size());
         out += s;
     }
+    /// A step or frame number as the distance from the one before: they only go forward (a
+    /// distance back has no form the reader takes).
+    void Key(std::uint32_t key, std::uint32_t& previous) {
+        if (key < previous) throw ReplayError("the replay cannot be written (its steps go back)");
+        Var(key - previous);
+        previous = key;
+    }
     std::string out;
 };
 
@@ -83,13 +90,16 @@ public:
         if (n > MostEntries || n > in.size() - at + 1) throw ReplayError("the replay is damaged (a count is too large)");
         return n;
     }
+    /// A step or frame number written as the distance from the one before. The distance is
+    /// checked before it is added: a sum past 64 bits would come round to a number behind the last.
     std::uint32_t Key(std::uint32_t previous) {
-        const std::uint64_t v = previous + Var();
-        if (v > 0xffffffffull) throw ReplayError("the replay is damaged (a step beyond the last)");
-        return static_cast<std::uint32_t>(v);
+        const std::uint64_t distance = Var();
+        if (distance > 0xffffffffull - previous) throw ReplayError("the replay is damaged (a step beyond the last)");
+        return static_cast<std::uint32_t>(previous + distance);
     }
     std::string Str() {
         const std::uint64_t n = Count();
+        if (n > in.size() - at) throw ReplayError("the replay ends early");
         std::string s(in.substr(at, static_cast<std::size_t>(n)));
         at += static_cast<std::size_t>(n);
         return s;
@@ -114,8 +124,7 @@ void WriteInputs(Writer& w, const std::vector<ReplayInput>& inputs) {
     float lastTurn = 0.0f;
     bool haveTurn = false;
     for (const ReplayInput& input : inputs) {
-        w.Var(input.Key - previous);
-        previous = input.Key;
+        w.Key(input.Key, previous);
         const std::uint8_t early = input.Early ? EarlyBit : 0;
         switch (input.Kind) {
         case InputKind::Turn:
@@ -203,8 +212,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     w.Var(m.Actions.size());
     std::uint32_t previousFrame = 0;
     for (const ReplayAction& action : m.Actions) {
-        w.Var(action.Frame - previousFrame);
-        previousFrame = action.Frame;
+        w.Key(action.Frame, previousFrame);
         w.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(action.Kind) | (action.BeforeUpdate ? 0x80 : 0)));
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) w.Str(action.Name);
     }
@@ -213,8 +221,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     w.Var(m.Checks.size());
     std::uint32_t previousStep = 0;
     for (const ReplayCheck& check : m.Checks) {
-        w.Var(check.Step - previousStep);
-        previousStep = check.Step;
+        w.Key(check.Step, previousStep);
         w.U64(check.Hash);
     }
 }
@@ -242,7 +249,7 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
         const std::uint8_t code = fr.U8();
         if (code == RegularRun) {
             const std::uint64_t n = fr.Var();
-            if (m.Frames.empty() || m.Frames.size() + n > frameCount)
+            if (m.Frames.empty() || n > frameCount - m.Frames.size())
                 throw ReplayError("the replay is damaged (its frames do not add up)");
             for (std::uint64_t i = 0; i < n; ++i) m.Frames.push_back({previous += frameStep, false});
         } else if (code == Explicit || code == ExplicitPaused) {
