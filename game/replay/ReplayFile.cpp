@@ -1,9 +1,13 @@
 #include "game/replay/ReplayFile.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -17,8 +21,10 @@ constexpr std::size_t MagicSize = 8;
 /// More of anything than a match can hold: a damaged count must not ask for gigabytes.
 constexpr std::uint64_t MostEntries = 50'000'000;
 
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
+constexpr std::uint64_t ChecksumStart = 14695981039346656037ull;
+
+/// FNV-1a, carried on from `hash` (the checksum of the bytes before).
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t hash = ChecksumStart) {
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;
 }
@@ -286,26 +292,91 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
 
 }  // namespace
 
-std::string ReplayFile::Encode() const {
+namespace {
+
+/// The payload's bytes before the count of its stretches.
+std::string HeadBytes(const ReplayFile& f) {
     Writer w;
-    w.U64(ConfigHash);
-    w.Str(ConfigOverrides);
-    w.F64(FrameStep);
-    w.Var(Prelude.size());
-    for (const ReplayFrame& frame : Prelude) {
+    w.U64(f.ConfigHash);
+    w.Str(f.ConfigOverrides);
+    w.F64(f.FrameStep);
+    w.Var(f.Prelude.size());
+    for (const ReplayFrame& frame : f.Prelude) {
         w.F64(frame.Now);
         w.U8(frame.Paused ? 1 : 0);
     }
+    return std::move(w.out);
+}
+
+std::string VarBytes(std::uint64_t v) {
+    Writer w;
+    w.Var(v);
+    return std::move(w.out);
+}
+
+std::string MatchBytes(const ReplayMatch& m, double frameStep) {
+    Writer w;
+    WriteMatch(w, m, frameStep);
+    return std::move(w.out);
+}
+
+/// What comes before a payload of `length` bytes.
+std::string FileHeader(std::uint64_t length) {
+    if (length > 0xffffffffull) throw ReplayError("the replay cannot be written (it is longer than 4 GiB)");
+    Writer file;
+    file.out.append(ReplayFile::Magic, MagicSize);
+    file.U32(ReplayFile::Version);
+    file.U32(static_cast<std::uint32_t>(length));
+    return std::move(file.out);
+}
+
+std::string FileTrailer(std::uint64_t checksum) {
+    Writer w;
+    w.U64(checksum);
+    return std::move(w.out);
+}
+
+/// Writes `file` whole or not at all: `fill` writes a temporary file beside it, which is then
+/// renamed over it.
+template <typename Fill>
+void SaveWhole(const std::filesystem::path& file, Fill&& fill) {
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    std::error_code error;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        try {
+            fill(out);
+        } catch (...) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            throw;
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+    }
+}
+
+}  // namespace
+
+std::string ReplayFile::Encode() const {
+    Writer w;
+    w.out = HeadBytes(*this);
     w.Var(Matches.size());
     for (const ReplayMatch& match : Matches) WriteMatch(w, match, FrameStep);
-
-    Writer file;
-    file.out.append(Magic, MagicSize);
-    file.U32(Version);
-    file.U32(static_cast<std::uint32_t>(w.out.size()));
-    file.out += w.out;
-    file.U64(Checksum(w.out));
-    return file.out;
+    std::string file = FileHeader(w.out.size());
+    file += w.out;
+    file += FileTrailer(Checksum(w.out));
+    return file;
 }
 
 ReplayFile ReplayFile::Decode(const std::string& bytes) {
@@ -344,20 +415,7 @@ ReplayFile ReplayFile::Decode(const std::string& bytes) {
 
 void ReplayFile::Save(const std::filesystem::path& file) const {
     const std::string bytes = Encode();
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
-    }
+    SaveWhole(file, [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
 }
 
 ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
@@ -370,6 +428,86 @@ ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
     } catch (const ReplayError& e) {
         throw ReplayError(fmt::format("{}: {}", file.string(), e.what()));
     }
+}
+
+ReplaySpool::ReplaySpool(const std::filesystem::path& folder) {
+    std::random_device entropy;
+    path = folder / fmt::format(".replay-spool-{:08x}{:08x}", entropy(), entropy());
+    // A name no one else has ("x": never one that is there already).
+    spool = std::fopen(path.string().c_str(), "w+bx");
+    if (!spool) {
+        broken = fmt::format("no spool for the session's replays can be made in {} ({})", folder.string(),
+                             std::strerror(errno));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    removed = !error;
+}
+
+ReplaySpool::~ReplaySpool() {
+    if (!spool) return;
+    std::fclose(spool);
+    std::error_code error;
+    if (!removed) std::filesystem::remove(path, error);
+}
+
+void ReplaySpool::Reset(const ReplayFile& file) {
+    if (spool) broken.clear();
+    frameStep = file.FrameStep;
+    head = HeadBytes(file);
+    stretches = 0;
+    spooledBytes = 0;
+}
+
+void ReplaySpool::Append(const ReplayMatch& stretch) {
+    if (!broken.empty()) return;
+    const std::string bytes = MatchBytes(stretch, frameStep);
+    // Over whatever an earlier session left past the end.
+    if (std::fseek(spool, static_cast<long>(spooledBytes), SEEK_SET) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), spool) != bytes.size() || std::fflush(spool) != 0) {
+        broken = fmt::format("an earlier match of the session could not be kept ({})", std::strerror(errno));
+        return;
+    }
+    spooledBytes += bytes.size();
+    ++stretches;
+}
+
+template <typename Sink>
+void ReplaySpool::Write(const ReplayMatch& last, Sink&& sink) const {
+    if (!broken.empty()) throw ReplayError(broken);
+    const std::string count = VarBytes(stretches + 1);
+    const std::string lastBytes = MatchBytes(last, frameStep);
+    sink(FileHeader(head.size() + count.size() + spooledBytes + lastBytes.size()));
+    std::uint64_t checksum = Checksum(head);
+    checksum = Checksum(count, checksum);
+    sink(head);
+    sink(count);
+    if (std::fseek(spool, 0, SEEK_SET) != 0) throw ReplayError("the session's replay spool cannot be read");
+    std::array<char, 64 * 1024> buffer;
+    for (std::uint64_t left = spooledBytes; left > 0;) {
+        const std::size_t n = std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())), spool);
+        if (n == 0) throw ReplayError("the session's replay spool cannot be read");
+        const std::string_view piece(buffer.data(), n);
+        checksum = Checksum(piece, checksum);
+        sink(piece);
+        left -= n;
+    }
+    checksum = Checksum(lastBytes, checksum);
+    sink(lastBytes);
+    sink(FileTrailer(checksum));
+}
+
+void ReplaySpool::Save(const std::filesystem::path& file, const ReplayMatch& last) const {
+    SaveWhole(file, [&](std::ostream& out) {
+        Write(last, [&](std::string_view bytes) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+    });
+}
+
+std::string ReplaySpool::Encode(const ReplayMatch& last) const {
+    std::string bytes;
+    Write(last, [&](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 }  // namespace Quorvane::Replay

@@ -246,5 +246,62 @@ TEST(ReplayFileTest, FilesAreWrittenWholeAndRefusedWithTheirName) {
     std::filesystem::remove_all(folder);
 }
 
+/// A folder of its own under the system's temporary folder, removed at the end.
+struct TemporaryFolder {
+    TemporaryFolder() {
+        std::random_device entropy;
+        path = std::filesystem::temp_directory_path() / ("quorvane-spool-test-" + std::to_string(entropy()));
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+/// A session's replays written a stretch at a time are the bytes of the whole file encoded at
+/// once, with none, one or many stretches before the last, also once the spool has started over
+/// on a shorter session than the one before (what the earlier one left past the end is not read).
+TEST(ReplayFileTest, ASpooledReplayIsTheWholeFileEncodedAtOnce) {
+    TemporaryFolder folder;
+    const ReplayFile sample = Sample();
+    ReplaySpool spool(folder.path);
+    // Nothing of the spool is left in the folder to be cleaned up after a crash.
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{2}}) {
+        ReplayFile whole = sample;
+        whole.Matches.clear();
+        spool.Reset(whole);
+        for (std::size_t i = 0; i < before; ++i) {
+            whole.Matches.push_back(sample.Matches[i % 2]);
+            spool.Append(whole.Matches.back());
+        }
+        whole.Matches.push_back(sample.Matches[1]);
+        EXPECT_EQ(spool.Stretches(), before);
+        EXPECT_EQ(spool.Encode(whole.Last()), whole.Encode()) << before << " before";
+        spool.Save(folder.path / "a.qvreplay", whole.Last());
+        EXPECT_EQ(ReplayFile::Load(folder.path / "a.qvreplay"), whole) << before << " before";
+    }
+    EXPECT_EQ(std::vector(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()).size(), 1u)
+        << "only a.qvreplay";
+}
+
+TEST(ReplayFileTest, ASpoolWithoutAFolderWritesNoReplayAndSaysWhy) {
+    TemporaryFolder folder;
+    ReplaySpool spool(folder.path / "gone");
+    ReplayFile file = Sample();
+    spool.Reset(file);
+    spool.Append(file.Matches[0]);
+    try {
+        spool.Save(folder.path / "a.qvreplay", file.Last());
+        ADD_FAILURE() << "a replay without its earlier stretches was written";
+    } catch (const ReplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("no spool for the session's replays can be made in"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
 }  // namespace
 }  // namespace Quorvane::Replay
