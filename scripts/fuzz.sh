@@ -2,13 +2,12 @@
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UBSan + leak detection) in
 # build-fuzz/ and runs each for a given time. Usage:
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--timeout S] [--corpus-only] [target...]
-# Targets: profile game_config settings script replay (default: all but replay, which waits for
-# the finding in fuzz/README.md to be mended). Each runs N seconds (default 60) with J
-# processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
-# that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
-# runs on them alone (what CI does). New crashes land in build-fuzz/crashes/<target>/ and fail the
-# run. A line per target goes to build-fuzz/fuzz-log.tsv: date, target, seconds it ran, processes,
-# inputs run, crashes.
+# Targets: profile game_config settings script replay (default: all five). Each runs N seconds
+# (default 60) with J processes (default 1) at the lowest priority, on a working corpus in
+# build-fuzz/corpus/<target> that starts from the seeds in fuzz/corpus/<target>; --corpus-only
+# keeps the seeds untouched and runs on them alone (what CI does). New crashes land in
+# build-fuzz/crashes/<target>/ and fail the run. A line per target goes to build-fuzz/fuzz-log.tsv:
+# date, target, seconds it ran, processes, inputs run, crashes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
@@ -28,7 +27,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings script)
+[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings script replay)
 
 bash "$root/scripts/install-deps.sh"
 dir="$root/build-fuzz"
