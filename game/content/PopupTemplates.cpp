@@ -321,8 +321,9 @@ void BuildRateUsPanel(GameObject& root) {
         panel.starsButtons.push_back(&button);
     }
 
+    // Between the stars and the rate button, clear of both (the button would cover it).
     Text& hint = Words(content, "SelectStarsText", "Tap a star first", 42.0f, Hex(0xf0564a), {0.5f, 0.0f},
-                       {0.0f, 190.0f}, {700.0f, 70.0f});
+                       {0.0f, 272.0f}, {700.0f, 70.0f});
     hint.SetBold(true);
 
     // The panel colours the face itself, grey until a star is chosen: no tint on top, and a base
