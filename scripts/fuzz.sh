@@ -63,7 +63,11 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
   status=$?
   set -e
-  runs=$(cat "$logs"/*.log | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
+  # Each worker's own log counts its inputs; main.log holds a copy of every worker's log as it
+  # ends (libFuzzer's parent copies them in), so it is read only when there are none.
+  counted=("$logs"/fuzz-*.log)
+  [ -e "${counted[0]}" ] || counted=("$logs/main.log")
+  runs=$(cat "${counted[@]}" | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
   after=$(find "$crashes" -type f | wc -l)
   found=$((after - before))
   elapsed=$(( $(date +%s) - began ))

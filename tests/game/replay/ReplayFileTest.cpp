@@ -106,10 +106,13 @@ struct Payload {
         bytes.push_back(static_cast<char>(v));
         return *this;
     }
+    /// `size` bytes (at most 8) of `v`, the lowest first.
     Payload& Fixed(std::uint64_t v, int size) {
         for (int i = 0; i < size; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
+    /// A seed of four zero words.
+    Payload& NoSeed() { return Fixed(0, 8).Fixed(0, 8).Fixed(0, 8).Fixed(0, 8); }
     Payload& Var(std::uint64_t v) {
         for (; v >= 0x80; v >>= 7) U8(static_cast<std::uint8_t>(v | 0x80));
         return U8(static_cast<std::uint8_t>(v));
@@ -130,7 +133,7 @@ struct Payload {
     }
     /// A stretch without a match up to its frames: no seed, level block 0, level 1, no skin.
     Payload& StretchHead() {
-        Fixed(0, 32).Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Str("").Str("");
+        NoSeed().Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Str("").Str("");
         return Fixed(0, 4).Fixed(0, 4).Fixed(0, 4).U8(0);
     }
     std::string Framed() const {
@@ -177,7 +180,7 @@ TEST(ReplayFileTest, HandMadePayloadsReadOnlyAsTheyCanBeWrittenAgain) {
     Payload checks = Payload::Head(1);
     checks.StretchHead().Var(0).Str("").Var(0).Var(0).Var(0).Var(2).Var(60).Fixed(1, 8).Var(Last64 - 59).Fixed(2, 8);
     Payload longName = Payload::Head(1);
-    longName.Fixed(0, 32).Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Var(7).bytes += "CarRed";
+    longName.NoSeed().Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Var(7).bytes += "CarRed";
     const Case cases[] = {
         {"an empty stretch", [] {
              Payload p = Payload::Head(1);
