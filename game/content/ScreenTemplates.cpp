@@ -28,8 +28,6 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
-#include "game/ui/SafeAreaFitter.h"
-#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/common/ScreenController.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
@@ -349,20 +347,6 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     BuildSessionScreens(controller);
     BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
-
-    // Over the screens and the popups alike: a notice while the profile cannot be saved.
-    Engine::RectTransform& top = UiBuilder::Fill(root, "SaveNotice");
-    top.GetGameObject().AddComponent<UI::SafeAreaFitter>();
-    auto& watcher = top.GetGameObject().AddComponent<UI::SaveFailureNotice>();
-    Engine::Image& strip = UiBuilder::Picture(top.GetGameObject(), "Strip", "UiPill", glm::vec4(UiPillBorder));
-    UiBuilder::Place(strip, {0.5f, 1.0f}, {0.0f, -190.0f}, {820.0f, 76.0f});
-    strip.SetBorderScale(38.0f / UiPillBorder);
-    strip.SetColor(Color::FromHex(0xe53935));
-    strip.SetRaycastTarget(false);
-    ScreenKit::Caption(strip.GetGameObject(), "Text", UI::SaveFailureNotice::CannotSaveText, 36.0f,
-                       glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
-    watcher.notice = &strip.GetGameObject();
-    strip.GetGameObject().SetActive(false);
     return controller;
 }
 
