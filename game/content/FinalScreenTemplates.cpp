@@ -111,9 +111,11 @@ void BuildFinalScreen(Engine::GameObject& root) {
                 {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {860.0f, 320.0f}});
     screen.congratsText = &congrats;
 
+    // Wide, the table's seven rows at most (six bots) end above the ad banner and start under the
+    // coin counter.
     Engine::RectTransform& table = UiBuilder::Child(safe, "racersTable");
     columns.Add(table, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -530.0f}, {900.0f, 760.0f}},
-                {{0.72f, 0.5f}, {0.72f, 0.5f}, {0.5f, 0.5f}, {0.0f, -30.0f}, {900.0f, 760.0f}});
+                {{0.72f, 0.5f}, {0.72f, 0.5f}, {0.5f, 0.5f}, {0.0f, -20.0f}, {900.0f, 760.0f}});
     auto& racers = table.GetGameObject().AddComponent<UI::RacersTable>();
     racers.platePrefab = Engine::TemplateLibrary::Find(RacerPlateTemplate);
     Engine::RectTransform& rows = UiBuilder::Fill(table.GetGameObject(), "platesLayout");

@@ -12,6 +12,7 @@
 
 #include "AppFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteLibrary.h"
@@ -235,6 +236,33 @@ TEST_F(ScreensTest, TheMenusOffersCarryTheVideoBadgeOnlyWhenTheyCostAVideo) {
         EXPECT_EQ(menu->rocketVideoBadge->ActiveInHierarchy(), c.badge);
         app.reset();
         ResetServices();
+    }
+}
+
+TEST_F(ScreensTest, WideTheFullResultsTableStandsBetweenTheCoinsAndTheBanner) {
+    // A landscape window (a canvas unit is two thirds of a pixel there), and a match of six bots,
+    // every car out: seven rows.
+    LaunchOn(12, 20);
+    Engine::Input::SetScreenSize(1280, 720);
+    app->RunFrames(2);
+    std::vector<UI::RacerInfo> rows;
+    for (int place = 7; place >= 1; --place)
+        rows.emplace_back(place == 4 ? "Player" : "Bot" + std::to_string(place), place, config->GetMoneyPrize(place));
+    UI::ControllerSessionScreens().ShowFinal(Session(), Session().Game(), *config, 4, rows);
+    app->RunFrames(5);
+    UI::FinalScreen* final = Current<UI::FinalScreen>();
+    ASSERT_NE(final, nullptr);
+    const auto table = final->racersTable->Rows();
+    ASSERT_EQ(table.size(), 7u);
+    const Engine::Rect2D coins = final->totalCoins->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenBounds();
+    // The banner's strip: 100 pixels at this size.
+    const float bannerTop = 100.0f;
+    for (const auto& row : table) {
+        const Engine::Rect2D r = row->GetGameObject().GetComponent<Engine::RectTransform>()->ScreenBounds();
+        SCOPED_TRACE(Label(row->nickText));
+        EXPECT_GE(r.Y, bannerTop) << "above the banner";
+        EXPECT_LE(r.YMax(), coins.Y) << "under the coin counter";
+        EXPECT_LE(r.XMax(), 1280.0f);
     }
 }
 
