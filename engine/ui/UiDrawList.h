@@ -21,6 +21,9 @@ struct UiVertex {
     /// What this triangle reads: `UiDrawList::AtlasExact` (the atlas texel for texel: glyphs on
     /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
     /// filtered: sprites scaled, turned text) or `OwnTexture` (the batch's texture, filtered).
+    /// The GL layer reads both atlas slots through one filtering sampler (a texel-for-texel
+    /// triangle reads texel centres, where filtering gives the texel itself) and draws each run of
+    /// own-texture triangles on its own.
     float Slot = 0.0f;
 };
 

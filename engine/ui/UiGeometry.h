@@ -40,7 +40,7 @@ public:
     /// An axis-aligned (in local units) rectangle from `min` to `max` with texture part `uv`
     /// (u0, v0, u1, v1) of `texture` (the atlas itself, a sprite, or null for plain colour).
     /// `exact`: the part is read texel for texel (a glyph on whole pixels, the uniform middle of
-    /// a nine-slice), which is cheaper to draw than filtering.
+    /// a nine-slice).
     void Quad(const glm::vec2& min, const glm::vec2& max, const glm::vec4& uv, const Color& color,
               const std::shared_ptr<Texture>& texture, bool exact = false);
     /// One triangle, corners in local units.
