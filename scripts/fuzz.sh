@@ -2,13 +2,12 @@
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer + UBSan + leak detection) in
 # build-fuzz/ and runs each for a given time. Usage:
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--timeout S] [--corpus-only] [target...]
-# Targets: profile game_config settings script replay (default: all but replay, which waits for
-# the finding in fuzz/README.md to be mended). Each runs N seconds (default 60) with J
-# processes (default 1) at the lowest priority, on a working corpus in build-fuzz/corpus/<target>
-# that starts from the seeds in fuzz/corpus/<target>; --corpus-only keeps the seeds untouched and
-# runs on them alone (what CI does). New crashes land in build-fuzz/crashes/<target>/ and fail the
-# run. A line per target goes to build-fuzz/fuzz-log.tsv: date, target, seconds it ran, processes,
-# inputs run, crashes.
+# Targets: profile game_config settings script replay (default: all five). Each runs N seconds
+# (default 60) with J processes (default 1) at the lowest priority, on a working corpus in
+# build-fuzz/corpus/<target> that starts from the seeds in fuzz/corpus/<target>; --corpus-only
+# keeps the seeds untouched and runs on them alone (what CI does). New crashes land in
+# build-fuzz/crashes/<target>/ and fail the run. A line per target goes to build-fuzz/fuzz-log.tsv:
+# date, target, seconds it ran, processes, inputs run, crashes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
@@ -28,7 +27,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings script)
+[ ${#targets[@]} -gt 0 ] || targets=(profile game_config settings script replay)
 
 bash "$root/scripts/install-deps.sh"
 dir="$root/build-fuzz"
@@ -64,7 +63,11 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
   status=$?
   set -e
-  runs=$(cat "$logs"/*.log | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
+  # Each worker's own log counts its inputs; main.log holds a copy of every worker's log as it
+  # ends (libFuzzer's parent copies them in), so it is read only when there are none.
+  counted=("$logs"/fuzz-*.log)
+  [ -e "${counted[0]}" ] || counted=("$logs/main.log")
+  runs=$(cat "${counted[@]}" | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
   after=$(find "$crashes" -type f | wc -l)
   found=$((after - before))
   elapsed=$(( $(date +%s) - began ))

@@ -15,6 +15,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/content/IconCanvas.h"
 #include "game/ui/common/BasePopup.h"
+#include "game/ui/PopupFit.h"
 #include "game/ui/common/ButtonClickAnimation.h"
 
 namespace Quorvane::Content {
@@ -142,6 +143,10 @@ PopupFrame PopupTemplate::Build(Engine::GameObject& root, UI::Common::BasePopup&
     UiBuilder::Place(panelRect, {0.5f, 0.5f}, {0.0f, 0.0f}, style.PanelSize);
     panelRect.SetPivot({0.5f, 0.5f});
     panelRect.SetAnchoredPosition({0.0f, 0.0f});
+    // On a screen too low (or too narrow) for the panel the whole popup is drawn smaller.
+    auto& fit = root.AddComponent<UI::PopupFit>();
+    fit.panel = &panelRect;
+    fit.PanelSize = style.PanelSize;
 
     Engine::Text& title = UiBuilder::Label(panel.GetGameObject(), "Title", style.Title, 72.0f, style.TitleColor);
     title.SetBold(true);

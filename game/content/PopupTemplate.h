@@ -57,7 +57,8 @@ struct PopupFrame {
 /// The root fills its parent (the screen controller) and fades with a CanvasGroup; behind the
 /// panel a dimmed full-area close target covers the screen, so nothing under the popup takes a
 /// tap; the rounded panel sits in the middle with its title and a round close button at its top
-/// right corner (with a press animation). The animator opens the popup by fading it in while the
+/// right corner (with a press animation). On a screen too low or too narrow for the panel (a
+/// landscape window) `PopupFit` draws the whole popup smaller, clear of the ad banner's strip. The animator opens the popup by fading it in while the
 /// panel springs up from 70 %, and closes it by playing that backwards to the event
 /// "OnStartShowAnimationEvent" at its start. Both close targets and the animator are wired into
 /// the popup's fields; both play the click sound through `BasePopup::CloseButtonOnClick`.

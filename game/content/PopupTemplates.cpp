@@ -212,10 +212,10 @@ void BuildDailyMissionsPanel(GameObject& root) {
     // The set: how much of it is complete, and what it pays.
     Icon(content, "Gift", "GiftIcon", {0.0f, 0.0f}, {0.0f, 300.0f}, {140.0f, 140.0f});
     Image& setBar = Bar(content, "Set progress", Hex(0xffb020), {0.0f, 0.0f}, {150.0f, 340.0f}, {420.0f, 64.0f});
+    // Dark on the pale track and on the amber fill alike: white would vanish on an empty bar.
     Text& setCount = Words(setBar.GetTransform().Parent()->GetGameObject(), "Set progress text", "0/0",
-                           42.0f, Color::White(), {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 64.0f});
+                           42.0f, Ink, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 64.0f});
     setCount.SetBold(true);
-    setCount.SetShadow(Color(0, 0, 0, 0.3f), {0.0f, -2.0f});
     Icon(content, "Coin", "CoinIcon", {1.0f, 0.0f}, {-150.0f, 330.0f}, {84.0f, 84.0f});
     Text& coins = Words(content, "Coins", "0", 58.0f, Ink, {1.0f, 0.0f}, {0.0f, 334.0f}, {146.0f, 80.0f},
                         TextAlignment::Left);

@@ -131,6 +131,7 @@ void BuildMenuScreen(Engine::GameObject& root) {
     menu.swipeDetector = &swipes;
 
     Engine::GameObject& safe = ScreenKit::SafeArea(root).GetGameObject();
+    auto& hintLayout = safe.AddComponent<UI::OrientationLayout>();
 
     // Top bar: settings on the left, the coins on the right.
     menu.settingButton = ScreenKit::MakeIconButton(safe, "settingButton", "SettingsIcon", Palette::Blue, Palette::BlueBase,
@@ -181,10 +182,16 @@ void BuildMenuScreen(Engine::GameObject& root) {
     }
 
     // The store and the daily missions on the left, the booster offers on the right.
-    // High enough that the missions button clears the open store's tabs below it.
+    // Upright, high enough that the missions button clears the open store's tabs below it; wide,
+    // where the screen is low, in the middle of its height, clear of the settings button above.
+    const auto column = [&](Engine::RectTransform& rect, float side) {
+        hintLayout.Add(rect, {{side, 0.66f}, {side, 0.66f}, {side, 0.5f}, {40.0f - 80.0f * side, 0.0f}, {180.0f, 400.0f}},
+                       {{side, 0.5f}, {side, 0.5f}, {side, 0.5f}, {40.0f - 80.0f * side, -30.0f}, {180.0f, 400.0f}});
+    };
     Engine::RectTransform& left = UiBuilder::Child(safe, "LeftColumn");
     UiBuilder::Place(left, {0.0f, 0.66f}, {40.0f, 0.0f}, {180.0f, 400.0f});
     left.SetPivot({0.0f, 0.5f});
+    column(left, 0.0f);
     menu.storeButton = ScreenKit::MakeIconButton(left.GetGameObject(), "storeButton", "StoreIcon", Palette::Purple,
                                                  Palette::PurpleBase, {0.5f, 1.0f}, {0.0f, -10.0f}, 156.0f).Button;
     menu.dailyMissionsButton = ScreenKit::MakeIconButton(left.GetGameObject(), "dailyMissionsButton", "MissionsIcon",
@@ -193,6 +200,7 @@ void BuildMenuScreen(Engine::GameObject& root) {
     Engine::RectTransform& boosters = UiBuilder::Child(safe, "boostersParent");
     UiBuilder::Place(boosters, {1.0f, 0.66f}, {-40.0f, 0.0f}, {180.0f, 400.0f});
     boosters.SetPivot({1.0f, 0.5f});
+    column(boosters, 1.0f);
     menu.boostersParent = &boosters;
     menu.glovesButton = &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f});
     menu.rocketButton = &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f});
@@ -201,7 +209,6 @@ void BuildMenuScreen(Engine::GameObject& root) {
     // Upright it stands over the field below the car; wide, where the car would hide it, it
     // goes down to the bottom edge.
     Engine::RectTransform& hint = UiBuilder::Child(safe, "tapToPlayHintLabel");
-    auto& hintLayout = safe.AddComponent<UI::OrientationLayout>();
     hintLayout.Add(hint, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 430.0f}, {900.0f, 130.0f}),
                    UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 220.0f}, {900.0f, 130.0f}));
     // Focused by the keys, the play button shows a dark band behind its hint.
@@ -293,6 +300,17 @@ void BuildTutorialScreen(Engine::GameObject& root) {
     for (Engine::RectTransform* rect : {next.Button->GetRectTransform(), &action})
         layout.Add(*rect, UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 300.0f}, {520.0f, 150.0f}),
                    UI::RectPlacement::At({0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 150.0f}));
+    // Focused by the keys in the second step, the full-screen close area shows a dark band behind
+    // the words, as the menu's play button does: a ring round the screen's edge would go unseen.
+    Engine::Image& band = UiBuilder::Picture(action.GetGameObject(), "FocusRing", "UiPill", glm::vec4(UiPillBorder));
+    UiBuilder::Span(UiBuilder::RectOf(band.GetGameObject()), {0, 0}, {1, 1}, glm::vec4(0.0f, -10.0f, 0.0f, -10.0f));
+    band.SetBorderScale(75.0f / UiPillBorder);
+    band.SetColor(Palette::Sky.WithAlpha(0.5f));
+    band.SetRaycastTarget(false);
+    auto& cue = action.GetGameObject().AddComponent<UI::FocusFrame>();
+    cue.button = &close;
+    cue.frame = &band.GetGameObject();
+    band.GetGameObject().SetActive(false);
     Engine::Text& actionText = ScreenKit::Caption(action.GetGameObject(), "actionText", "", 76.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     tutorial.actionText = &actionText;
     Loop(action.GetGameObject(), Breathe(1.2f, 0.05f));

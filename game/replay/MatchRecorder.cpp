@@ -28,10 +28,10 @@ std::int32_t BlockIndex(const Configuration::GameConfig& config, const Configura
 }  // namespace
 
 MatchRecorder::MatchRecorder(const Configuration::GameConfig& config, const Model::Player& profile,
-                             std::string configOverrides)
-    : config(config), profile(profile) {
-    file.ConfigHash = config.SourceHash();
-    file.ConfigOverrides = std::move(configOverrides);
+                             std::string configOverrides, const std::filesystem::path& spoolFolder)
+    : config(config), profile(profile), spool(spoolFolder) {
+    head.ConfigHash = config.SourceHash();
+    head.ConfigOverrides = std::move(configOverrides);
 }
 
 MatchRecorder::~MatchRecorder() { Detach(); }
@@ -40,7 +40,6 @@ void MatchRecorder::Attach(Core::Game& target, std::vector<ReplayFrame> prelude)
     Detach();
     game = &target;
     game->SetObserver(this);
-    file.Matches.clear();
     if (prelude.empty()) {
         const Engine::Application* app = Engine::Application::Current();
         if (Engine::Time::FrameCount() != 1)
@@ -48,9 +47,10 @@ void MatchRecorder::Attach(Core::Game& target, std::vector<ReplayFrame> prelude)
                                  Engine::Time::FrameCount());
         prelude.push_back({Engine::Time::RealTime(), app && app->Paused()});
     }
-    file.Prelude = std::move(prelude);
+    head.Prelude = std::move(prelude);
     if (const Engine::Application* app = Engine::Application::Current())
-        file.FrameStep = 1.0 / app->TargetFrameRate();
+        head.FrameStep = 1.0 / app->TargetFrameRate();
+    spool.Reset(head);
     Begin(config.LevelBlockFor(profile.CurrentLevel));
 }
 
@@ -61,7 +61,7 @@ void MatchRecorder::Detach() {
 }
 
 void MatchRecorder::Begin(const Configuration::LevelInfo& levelInfo) {
-    ReplayMatch& stretch = file.Matches.emplace_back();
+    stretch = ReplayMatch{};
     stretch.LevelBlock = BlockIndex(config, levelInfo);
     stretch.CurrentLevel = profile.CurrentLevel;
     stretch.MatchesCount = profile.MatchesCount;
@@ -76,6 +76,7 @@ void MatchRecorder::OnSetup(const Core::Game& current, const Configuration::Leve
     if (!recording) return;
     // The stretch ends with a last look at the world as the next setup finds it.
     Stretch().Checks.push_back({timeline.Step(), StateHash(current)});
+    spool.Append(stretch);
     const bool before = BeforeUpdate();
     Begin(levelInfo);
     Stretch().SetupBeforeUpdate = before;
@@ -88,7 +89,6 @@ bool MatchRecorder::BeforeUpdate() const {
 void MatchRecorder::OnSetupBots(const Core::Game&, int botsCount, float botTargetSpawnFieldPercent) {
     if (!recording) return;
     NoteFrame();
-    ReplayMatch& stretch = Stretch();
     // The generator as the match finds it is the match's seed: whatever drew from it before
     // (menus, screens, earlier matches) the replay starts the match from here.
     stretch.Seed = Engine::Random::State();
@@ -159,13 +159,13 @@ void MatchRecorder::OnLeave(const Core::Game& current) {
         Stretch().Actions.push_back({timeline.Frame(), ActionKind::Leave, {}, BeforeUpdate()});
     if (!inMatch) return;
     inMatch = false;
-    ReplayMatch& stretch = Stretch();
     for (const UI::RacerInfo& row : current.OutOfPlayCars())
         if (row.Name() == "Player") stretch.Place = row.Place();
-    // The replay ends with the player leaving: its last check is the world at that moment.
-    ReplayFile replay = file;
-    replay.Matches.back().Checks.push_back({timeline.Step(), StateHash(current)});
-    Recorded.Raise(replay);
+    // The replay ends with the player leaving: its last check is the world at that moment (the
+    // stretch goes on to the next setup, which checks the world again).
+    stretch.Checks.push_back({timeline.Step(), StateHash(current)});
+    Recorded.Raise(Recording{stretch, spool});
+    stretch.Checks.pop_back();
 }
 
 }  // namespace Quorvane::Replay

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,28 @@ namespace Quorvane::Replay {
 /// when, every frame's clock reading, the player's steering and taps per physics step, and the
 /// state hash once a second. When the player leaves a match (`FinishGameForBots`, also when the
 /// player wins) `Recorded` is raised with a replay of it: that match and every stretch before it.
-/// Main thread only.
+///
+/// Only the stretch under way is held in memory: each one played out goes, encoded, into a spool
+/// file (`ReplaySpool`), and a replay is written from there, so that a session of a thousand
+/// matches costs what one of a single match does. Main thread only.
 class MatchRecorder final : public Core::MatchObserver {
 public:
+    /// The replay of a match the player has just left, as `Recorded` hands it over.
+    struct Recording {
+        /// The match itself: the last stretch, its last check the world as the player left.
+        const ReplayMatch& Match;
+        /// The stretches before it since the scene was built.
+        const ReplaySpool& Before;
+        /// Writes the whole replay (ReplaySpool::Save). Throws ReplayError.
+        void Save(const std::filesystem::path& file) const { Before.Save(file, Match); }
+    };
+
     /// `config` and `profile` must outlive the recorder. `configOverrides` (a JSON object) are
-    /// the values put over the tuning asset before it was loaded, "{}" for none.
-    MatchRecorder(const Configuration::GameConfig& config, const Model::Player& profile,
-                  std::string configOverrides = "{}");
+    /// the values put over the tuning asset before it was loaded, "{}" for none. The spool of the
+    /// stretches played out goes into `spoolFolder`, which must exist (the folder the replays go
+    /// to): it costs the disk about what the latest replay does.
+    MatchRecorder(const Configuration::GameConfig& config, const Model::Player& profile, std::string configOverrides,
+                  const std::filesystem::path& spoolFolder);
     ~MatchRecorder() override;
 
     /// Hooks into `game`, whose first idle scene has just been set up in the frame now running:
@@ -45,9 +61,11 @@ public:
     }
 
     /// Raised with the replay of each match the player has left.
-    Engine::Event<const ReplayFile&> Recorded;
-    /// Everything recorded so far, the stretch under way last.
-    const ReplayFile& Current() const { return file; }
+    Engine::Event<const Recording&> Recorded;
+    /// The stretch under way: all the recorder holds in memory.
+    const ReplayMatch& Held() const { return stretch; }
+    /// The stretches played out before it, in the spool.
+    std::uint64_t StretchesBefore() const { return spool.Stretches(); }
 
     void OnSetup(const Core::Game& game, const Configuration::LevelInfo& levelInfo) override;
     void OnSetupBots(const Core::Game& game, int botsCount, float botTargetSpawnFieldPercent) override;
@@ -65,7 +83,7 @@ public:
 
 private:
     void Begin(const Configuration::LevelInfo& levelInfo);
-    ReplayMatch& Stretch() { return file.Matches.back(); }
+    ReplayMatch& Stretch() { return stretch; }
     void NoteFrame();
     void Action(ActionKind kind, std::string name = {});
     bool BeforeUpdate() const;
@@ -74,7 +92,10 @@ private:
     const Configuration::GameConfig& config;
     const Model::Player& profile;
     Core::Game* game = nullptr;
-    ReplayFile file;
+    /// What every replay of the session begins with (no stretch).
+    ReplayFile head;
+    ReplaySpool spool;
+    ReplayMatch stretch;
     MatchTimeline timeline;
     bool recording = false;
     bool inMatch = false;

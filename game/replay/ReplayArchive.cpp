@@ -29,15 +29,15 @@ void ReplayArchive::Setup(Core::Meta& meta, const Configuration::GameConfig& con
     if (error) Engine::Log::Warning("Replays are off: the folder {} cannot be made ({})", folder.string(), error.message());
     readySubscription = meta.MatchControllerReady.SubscribeScoped(
         [this, &meta, &config, overrides = std::move(configOverrides), prelude](Core::Game& game) {
-            recorder = std::make_unique<MatchRecorder>(config, meta.Profile(), overrides);
+            recorder = std::make_unique<MatchRecorder>(config, meta.Profile(), overrides, folder);
             recorder->Attach(game, prelude ? *prelude : std::vector<ReplayFrame>{});
-            recorder->Recorded.Subscribe([this](const ReplayFile& replay) { Keep(replay); });
+            recorder->Recorded.Subscribe([this](const MatchRecorder::Recording& replay) { Keep(replay); });
         });
 }
 
-void ReplayArchive::Keep(const ReplayFile& replay) {
-    const std::filesystem::path file =
-        folder / fmt::format("match-{:05}{}", replay.Last().MatchesCount + 1, ReplayFile::Extension);
+void ReplayArchive::Keep(const MatchRecorder::Recording& replay) {
+    const int number = replay.Match.MatchesCount + 1;
+    const std::filesystem::path file = folder / fmt::format("match-{:05}{}", number, ReplayFile::Extension);
     try {
         replay.Save(file);
         replay.Save(folder / LastFileName);
@@ -47,7 +47,7 @@ void ReplayArchive::Keep(const ReplayFile& replay) {
     }
     lastReplay = folder / LastFileName;
     Prune();
-    Engine::Log::Info("Replay of match {} written to {}", replay.Last().MatchesCount + 1, file.string());
+    Engine::Log::Info("Replay of match {} written to {}", number, file.string());
     ReplayWritten.Raise(file);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/replay/MatchRecorder.h"
 #include "game/replay/ReplayFile.h"
 
 namespace Engine {
@@ -22,8 +23,6 @@ class Meta;
 }
 
 namespace Quorvane::Replay {
-
-class MatchRecorder;
 
 /// Keeps a replay of every match the player plays: each complete recording goes into `folder` as
 /// match-NNNNN.qvreplay (the profile's match number) and as last.qvreplay, and only the newest
@@ -64,7 +63,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void Keep(const ReplayFile& replay);
+    void Keep(const MatchRecorder::Recording& replay);
     void Prune() const;
 
     std::unique_ptr<MatchRecorder> recorder;

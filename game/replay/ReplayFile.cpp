@@ -1,9 +1,13 @@
 #include "game/replay/ReplayFile.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -17,8 +21,10 @@ constexpr std::size_t MagicSize = 8;
 /// More of anything than a match can hold: a damaged count must not ask for gigabytes.
 constexpr std::uint64_t MostEntries = 50'000'000;
 
-std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
+constexpr std::uint64_t ChecksumStart = 14695981039346656037ull;
+
+/// FNV-1a, carried on from `hash` (the checksum of the bytes before).
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t hash = ChecksumStart) {
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;
 }
@@ -45,6 +51,13 @@ public:
     void Str(const std::string& s) {
         Var(s.size());
         out += s;
+    }
+    /// A step or frame number as the distance from the one before: they only go forward (a
+    /// distance back has no form the reader takes).
+    void Key(std::uint32_t key, std::uint32_t& previous) {
+        if (key < previous) throw ReplayError("the replay cannot be written (its steps go back)");
+        Var(key - previous);
+        previous = key;
     }
     std::string out;
 };
@@ -83,13 +96,16 @@ public:
         if (n > MostEntries || n > in.size() - at + 1) throw ReplayError("the replay is damaged (a count is too large)");
         return n;
     }
+    /// A step or frame number written as the distance from the one before. The distance is
+    /// checked before it is added: a sum past 64 bits would come round to a number behind the last.
     std::uint32_t Key(std::uint32_t previous) {
-        const std::uint64_t v = previous + Var();
-        if (v > 0xffffffffull) throw ReplayError("the replay is damaged (a step beyond the last)");
-        return static_cast<std::uint32_t>(v);
+        const std::uint64_t distance = Var();
+        if (distance > 0xffffffffull - previous) throw ReplayError("the replay is damaged (a step beyond the last)");
+        return static_cast<std::uint32_t>(previous + distance);
     }
     std::string Str() {
         const std::uint64_t n = Count();
+        if (n > in.size() - at) throw ReplayError("the replay ends early");
         std::string s(in.substr(at, static_cast<std::size_t>(n)));
         at += static_cast<std::size_t>(n);
         return s;
@@ -114,8 +130,7 @@ void WriteInputs(Writer& w, const std::vector<ReplayInput>& inputs) {
     float lastTurn = 0.0f;
     bool haveTurn = false;
     for (const ReplayInput& input : inputs) {
-        w.Var(input.Key - previous);
-        previous = input.Key;
+        w.Key(input.Key, previous);
         const std::uint8_t early = input.Early ? EarlyBit : 0;
         switch (input.Kind) {
         case InputKind::Turn:
@@ -203,8 +218,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     w.Var(m.Actions.size());
     std::uint32_t previousFrame = 0;
     for (const ReplayAction& action : m.Actions) {
-        w.Var(action.Frame - previousFrame);
-        previousFrame = action.Frame;
+        w.Key(action.Frame, previousFrame);
         w.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(action.Kind) | (action.BeforeUpdate ? 0x80 : 0)));
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) w.Str(action.Name);
     }
@@ -213,8 +227,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     w.Var(m.Checks.size());
     std::uint32_t previousStep = 0;
     for (const ReplayCheck& check : m.Checks) {
-        w.Var(check.Step - previousStep);
-        previousStep = check.Step;
+        w.Key(check.Step, previousStep);
         w.U64(check.Hash);
     }
 }
@@ -242,7 +255,7 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
         const std::uint8_t code = fr.U8();
         if (code == RegularRun) {
             const std::uint64_t n = fr.Var();
-            if (m.Frames.empty() || m.Frames.size() + n > frameCount)
+            if (m.Frames.empty() || n > frameCount - m.Frames.size())
                 throw ReplayError("the replay is damaged (its frames do not add up)");
             for (std::uint64_t i = 0; i < n; ++i) m.Frames.push_back({previous += frameStep, false});
         } else if (code == Explicit || code == ExplicitPaused) {
@@ -279,26 +292,91 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
 
 }  // namespace
 
-std::string ReplayFile::Encode() const {
+namespace {
+
+/// The payload's bytes before the count of its stretches.
+std::string HeadBytes(const ReplayFile& f) {
     Writer w;
-    w.U64(ConfigHash);
-    w.Str(ConfigOverrides);
-    w.F64(FrameStep);
-    w.Var(Prelude.size());
-    for (const ReplayFrame& frame : Prelude) {
+    w.U64(f.ConfigHash);
+    w.Str(f.ConfigOverrides);
+    w.F64(f.FrameStep);
+    w.Var(f.Prelude.size());
+    for (const ReplayFrame& frame : f.Prelude) {
         w.F64(frame.Now);
         w.U8(frame.Paused ? 1 : 0);
     }
+    return std::move(w.out);
+}
+
+std::string VarBytes(std::uint64_t v) {
+    Writer w;
+    w.Var(v);
+    return std::move(w.out);
+}
+
+std::string MatchBytes(const ReplayMatch& m, double frameStep) {
+    Writer w;
+    WriteMatch(w, m, frameStep);
+    return std::move(w.out);
+}
+
+/// What comes before a payload of `length` bytes.
+std::string FileHeader(std::uint64_t length) {
+    if (length > 0xffffffffull) throw ReplayError("the replay cannot be written (it is longer than 4 GiB)");
+    Writer file;
+    file.out.append(ReplayFile::Magic, MagicSize);
+    file.U32(ReplayFile::Version);
+    file.U32(static_cast<std::uint32_t>(length));
+    return std::move(file.out);
+}
+
+std::string FileTrailer(std::uint64_t checksum) {
+    Writer w;
+    w.U64(checksum);
+    return std::move(w.out);
+}
+
+/// Writes `file` whole or not at all: `fill` writes a temporary file beside it, which is then
+/// renamed over it.
+template <typename Fill>
+void SaveWhole(const std::filesystem::path& file, Fill&& fill) {
+    std::filesystem::path temporary = file;
+    temporary += ".part";
+    std::error_code error;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        try {
+            fill(out);
+        } catch (...) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            throw;
+        }
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+        }
+    }
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
+    }
+}
+
+}  // namespace
+
+std::string ReplayFile::Encode() const {
+    Writer w;
+    w.out = HeadBytes(*this);
     w.Var(Matches.size());
     for (const ReplayMatch& match : Matches) WriteMatch(w, match, FrameStep);
-
-    Writer file;
-    file.out.append(Magic, MagicSize);
-    file.U32(Version);
-    file.U32(static_cast<std::uint32_t>(w.out.size()));
-    file.out += w.out;
-    file.U64(Checksum(w.out));
-    return file.out;
+    std::string file = FileHeader(w.out.size());
+    file += w.out;
+    file += FileTrailer(Checksum(w.out));
+    return file;
 }
 
 ReplayFile ReplayFile::Decode(const std::string& bytes) {
@@ -337,20 +415,7 @@ ReplayFile ReplayFile::Decode(const std::string& bytes) {
 
 void ReplayFile::Save(const std::filesystem::path& file) const {
     const std::string bytes = Encode();
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw ReplayError(fmt::format("{}: cannot write the replay", file.string()));
-    }
+    SaveWhole(file, [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
 }
 
 ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
@@ -363,6 +428,86 @@ ReplayFile ReplayFile::Load(const std::filesystem::path& file) {
     } catch (const ReplayError& e) {
         throw ReplayError(fmt::format("{}: {}", file.string(), e.what()));
     }
+}
+
+ReplaySpool::ReplaySpool(const std::filesystem::path& folder) {
+    std::random_device entropy;
+    path = folder / fmt::format(".replay-spool-{:08x}{:08x}", entropy(), entropy());
+    // A name no one else has ("x": never one that is there already).
+    spool = std::fopen(path.string().c_str(), "w+bx");
+    if (!spool) {
+        broken = fmt::format("no spool for the session's replays can be made in {} ({})", folder.string(),
+                             std::strerror(errno));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    removed = !error;
+}
+
+ReplaySpool::~ReplaySpool() {
+    if (!spool) return;
+    std::fclose(spool);
+    std::error_code error;
+    if (!removed) std::filesystem::remove(path, error);
+}
+
+void ReplaySpool::Reset(const ReplayFile& file) {
+    if (spool) broken.clear();
+    frameStep = file.FrameStep;
+    head = HeadBytes(file);
+    stretches = 0;
+    spooledBytes = 0;
+}
+
+void ReplaySpool::Append(const ReplayMatch& stretch) {
+    if (!broken.empty()) return;
+    const std::string bytes = MatchBytes(stretch, frameStep);
+    // Over whatever an earlier session left past the end.
+    if (std::fseek(spool, static_cast<long>(spooledBytes), SEEK_SET) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), spool) != bytes.size() || std::fflush(spool) != 0) {
+        broken = fmt::format("an earlier match of the session could not be kept ({})", std::strerror(errno));
+        return;
+    }
+    spooledBytes += bytes.size();
+    ++stretches;
+}
+
+template <typename Sink>
+void ReplaySpool::Write(const ReplayMatch& last, Sink&& sink) const {
+    if (!broken.empty()) throw ReplayError(broken);
+    const std::string count = VarBytes(stretches + 1);
+    const std::string lastBytes = MatchBytes(last, frameStep);
+    sink(FileHeader(head.size() + count.size() + spooledBytes + lastBytes.size()));
+    std::uint64_t checksum = Checksum(head);
+    checksum = Checksum(count, checksum);
+    sink(head);
+    sink(count);
+    if (std::fseek(spool, 0, SEEK_SET) != 0) throw ReplayError("the session's replay spool cannot be read");
+    std::array<char, 64 * 1024> buffer;
+    for (std::uint64_t left = spooledBytes; left > 0;) {
+        const std::size_t n = std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())), spool);
+        if (n == 0) throw ReplayError("the session's replay spool cannot be read");
+        const std::string_view piece(buffer.data(), n);
+        checksum = Checksum(piece, checksum);
+        sink(piece);
+        left -= n;
+    }
+    checksum = Checksum(lastBytes, checksum);
+    sink(lastBytes);
+    sink(FileTrailer(checksum));
+}
+
+void ReplaySpool::Save(const std::filesystem::path& file, const ReplayMatch& last) const {
+    SaveWhole(file, [&](std::ostream& out) {
+        Write(last, [&](std::string_view bytes) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
+    });
+}
+
+std::string ReplaySpool::Encode(const ReplayMatch& last) const {
+    std::string bytes;
+    Write(last, [&](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 }  // namespace Quorvane::Replay

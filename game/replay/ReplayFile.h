@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -132,6 +133,50 @@ struct ReplayFile {
     static ReplayFile Load(const std::filesystem::path& file);
 
     friend bool operator==(const ReplayFile&, const ReplayFile&) = default;
+};
+
+/// A replay written a stretch at a time, for a recorder that runs as long as the session: the
+/// stretches played out wait encoded in a spool file, so that memory holds only the one under way
+/// however many matches the session plays. The files it writes are the very bytes
+/// `ReplayFile::Encode` gives for the same stretches. Main thread only.
+class ReplaySpool {
+public:
+    /// The spool file goes into `folder`, which must exist; where the system allows, it is
+    /// removed from the folder at once and lives only as long as the spool (or the process).
+    explicit ReplaySpool(const std::filesystem::path& folder);
+    ~ReplaySpool();
+    ReplaySpool(const ReplaySpool&) = delete;
+    ReplaySpool& operator=(const ReplaySpool&) = delete;
+
+    /// Starts over with no stretch: the tuning's hash and overrides, the frame length and the
+    /// prelude come from `head` (its matches are not looked at).
+    void Reset(const ReplayFile& head);
+    /// Adds a stretch played out, after the ones before.
+    void Append(const ReplayMatch& stretch);
+    /// Stretches spooled since the last Reset.
+    std::uint64_t Stretches() const { return stretches; }
+    /// Writes the replay of the spooled stretches followed by `last` to `file`, whole or not at
+    /// all, reading the spool a piece at a time. Throws ReplayError, also when an earlier stretch
+    /// could not be spooled (the replays of the rest of the session cannot be whole).
+    void Save(const std::filesystem::path& file, const ReplayMatch& last) const;
+    /// The same bytes in memory.
+    std::string Encode(const ReplayMatch& last) const;
+
+private:
+    /// Feeds the file's bytes, the spool's included, to `sink` in pieces.
+    template <typename Sink>
+    void Write(const ReplayMatch& last, Sink&& sink) const;
+
+    std::filesystem::path path;
+    bool removed = false;
+    std::FILE* spool = nullptr;
+    /// Why the spool cannot give whole replays (empty: it can).
+    std::string broken;
+    double frameStep = 1.0 / 60.0;
+    /// The payload's bytes before the count of its stretches.
+    std::string head;
+    std::uint64_t stretches = 0;
+    std::uint64_t spooledBytes = 0;
 };
 
 }  // namespace Quorvane::Replay

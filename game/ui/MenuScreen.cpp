@@ -152,6 +152,9 @@ void MenuScreen::OnStoreOpen(bool value) {
     SetActive(ObjectOf(storeButton), !value);
     SetActive(levelsPanel.Get(), !value);
     SetActive(ObjectOf(boostersParent), !value);
+    // The play area stays under the store, where a tap only clicks; the keys pass it by, so that
+    // the focus never lands on a button nobody can see.
+    if (Engine::Button* play = playButton.Get()) play->Navigable = !value;
     if (Engine::SwipeDetector* swipes = swipeDetector.Get()) swipes->SetEnabled(value);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -8,9 +9,11 @@
 
 #include "game/configuration/GameConfig.h"
 #include "game/content/Content.h"
+#include "game/replay/MatchRecorder.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplayWorld.h"
 #include "game/replay/StateHash.h"
+#include "tools/sim/lib/SessionRecorder.h"
 #include "tools/sim/lib/SimRunner.h"
 
 namespace Quorvane::Tools {
@@ -100,6 +103,55 @@ TEST_F(ReplayTest, AnotherTuningIsRefused) {
     } catch (const Replay::ReplayError& e) {
         EXPECT_NE(std::string(e.what()).find("recorded with another tuning asset"), std::string::npos) << e.what();
     }
+}
+
+/// A long session must not cost more memory with every match: the recorder holds the stretch under
+/// way and no more, while each file still carries every stretch before its match.
+TEST(ReplayMemoryTest, TheRecorderHoldsOnlyTheStretchUnderWay) {
+    std::random_device entropy;
+    const auto base = std::filesystem::temp_directory_path() / ("quorvane-replay-memory-" + std::to_string(entropy()));
+    std::filesystem::create_directories(base / "data");
+    std::filesystem::create_directories(base / "replays");
+    constexpr int Matches = 6;
+    SimOptions options;
+    options.Matches = Matches;
+    options.Seed = 5;
+    options.Bots = 2;
+    options.FieldSize = 8;
+    options.ConfigFile = RepositoryRoot() / "assets" / "game_config.json";
+    options.DataDir = base / "data";
+    options.RecordDir = base / "replays";
+    const auto file = [&](int match) { return base / "replays" / ("match-000" + std::to_string(match) + ".qvreplay"); };
+    std::size_t mostFramesHeld = 0;
+    std::size_t mostChecksHeld = 0;
+    {
+        SimWorld world(options);
+        for (int written = 0; !world.Session().Done();) {
+            world.RunFrame();
+            if (written < Matches && std::filesystem::exists(file(written + 1))) ++written;
+            const Replay::MatchRecorder* recorder = world.Replays();
+            if (recorder && written < Matches) {
+                mostFramesHeld = std::max(mostFramesHeld, recorder->Held().Frames.size());
+                mostChecksHeld = std::max(mostChecksHeld, recorder->Held().Checks.size());
+            }
+        }
+    }
+    Content::RegisterAll();
+    const Replay::ReplayFile last = Replay::ReplayFile::Load(file(Matches));
+    ASSERT_EQ(last.Matches.size(), static_cast<std::size_t>(Matches));
+    std::size_t longest = 0;
+    std::size_t mostChecks = 0;
+    std::size_t allFrames = 0;
+    for (const Replay::ReplayMatch& stretch : last.Matches) {
+        longest = std::max(longest, stretch.Frames.size());
+        mostChecks = std::max(mostChecks, stretch.Checks.size());
+        allFrames += stretch.Frames.size();
+    }
+    EXPECT_GT(mostFramesHeld, 0u);
+    EXPECT_LE(mostFramesHeld, longest) << "of " << allFrames << " frames in the session";
+    EXPECT_LE(mostChecksHeld, mostChecks);
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -98,6 +100,129 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithTheirReason) {
     }
 }
 
+/// A payload written by hand, byte by byte as the format lays it out, in a right frame.
+struct Payload {
+    Payload& U8(std::uint8_t v) {
+        bytes.push_back(static_cast<char>(v));
+        return *this;
+    }
+    /// `size` bytes (at most 8) of `v`, the lowest first.
+    Payload& Fixed(std::uint64_t v, int size) {
+        for (int i = 0; i < size; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+    /// A seed of four zero words.
+    Payload& NoSeed() { return Fixed(0, 8).Fixed(0, 8).Fixed(0, 8).Fixed(0, 8); }
+    Payload& Var(std::uint64_t v) {
+        for (; v >= 0x80; v >>= 7) U8(static_cast<std::uint8_t>(v | 0x80));
+        return U8(static_cast<std::uint8_t>(v));
+    }
+    Payload& Str(const std::string& s) {
+        Var(s.size());
+        bytes += s;
+        return *this;
+    }
+    /// The tuning's hash and overrides, the frame length and a prelude of one frame, then
+    /// `matches` stretches.
+    static Payload Head(std::uint64_t matches) {
+        Payload p;
+        p.Fixed(0, 8).Str("{}").Fixed(std::bit_cast<std::uint64_t>(1.0 / 60.0), 8);
+        p.Var(1).Fixed(0, 8).U8(0);
+        p.Var(matches);
+        return p;
+    }
+    /// A stretch without a match up to its frames: no seed, level block 0, level 1, no skin.
+    Payload& StretchHead() {
+        NoSeed().Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Str("").Str("");
+        return Fixed(0, 4).Fixed(0, 4).Fixed(0, 4).U8(0);
+    }
+    std::string Framed() const {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        Payload file;
+        file.bytes.assign(ReplayFile::Magic, 8);
+        file.Fixed(ReplayFile::Version, 4).Fixed(bytes.size(), 4);
+        file.bytes += bytes;
+        file.Fixed(hash, 8);
+        return file.bytes;
+    }
+    std::string bytes;
+};
+
+constexpr std::uint64_t Last64 = ~0ull;
+
+/// A stretch with no frames or actions whose step inputs are taps at the given distances.
+std::string TapsAt(std::initializer_list<std::uint64_t> distances) {
+    Payload p = Payload::Head(1);
+    p.StretchHead().Var(0).Str("").Var(0).Var(distances.size());
+    for (const std::uint64_t distance : distances) p.Var(distance).U8(3);
+    return p.Var(0).Var(0).Framed();
+}
+
+/// Hand-made payloads at the edges of the reader: what it takes must come back the same once
+/// written again, what it refuses it refuses with the reason. A distance of 2^64 - 1 once came
+/// round to a step behind the one before: the reader took it, the writer could not write it.
+TEST(ReplayFileTest, HandMadePayloadsReadOnlyAsTheyCanBeWrittenAgain) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;  // nullptr: it is read
+    };
+    Payload frames = Payload::Head(1);
+    frames.StretchHead().Var(2);
+    {
+        Payload run;
+        run.U8(1).Fixed(0, 8).U8(0).Var(Last64);  // a frame written out, then a run of 2^64 - 1
+        frames.Str(run.bytes).Var(0).Var(0).Var(0).Var(0);
+    }
+    Payload actions = Payload::Head(1);
+    actions.StretchHead().Var(0).Str("").Var(2).Var(5).U8(3).Var(Last64).U8(4).Var(0).Var(0).Var(0);
+    Payload checks = Payload::Head(1);
+    checks.StretchHead().Var(0).Str("").Var(0).Var(0).Var(0).Var(2).Var(60).Fixed(1, 8).Var(Last64 - 59).Fixed(2, 8);
+    Payload longName = Payload::Head(1);
+    longName.NoSeed().Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Var(7).bytes += "CarRed";
+    const Case cases[] = {
+        {"an empty stretch", [] {
+             Payload p = Payload::Head(1);
+             p.StretchHead().Var(0).Str("").Var(0).Var(0).Var(0).Var(0);
+             return p.Framed();
+         }(), nullptr},
+        {"taps in steps 391 and 391", TapsAt({391, 0}), nullptr},
+        {"a tap in the last step there is", TapsAt({0xffffffffull}), nullptr},
+        {"a tap in the step after the last", TapsAt({0x100000000ull}), "the replay is damaged (a step beyond the last)"},
+        {"taps at 391, then 2^64 - 1 on (390)", TapsAt({391, Last64}), "the replay is damaged (a step beyond the last)"},
+        {"taps at the last step, then one on", TapsAt({0xffffffffull, 1}), "the replay is damaged (a step beyond the last)"},
+        {"an action 2^64 - 1 frames after frame 5", actions.Framed(), "the replay is damaged (a step beyond the last)"},
+        {"a check 2^64 - 59 steps after step 60", checks.Framed(), "the replay is damaged (a step beyond the last)"},
+        {"a run of 2^64 - 1 frames in a stretch of 2", frames.Framed(), "the replay is damaged (its frames do not add up)"},
+        {"a skin name a byte past the payload's end", longName.Framed(), "the replay ends early"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ReplayFile file = ReplayFile::Decode(c.file);
+            if (c.reason) {
+                ADD_FAILURE() << c.name << ": was read";
+                continue;
+            }
+            const std::string again = file.Encode();
+            EXPECT_EQ(ReplayFile::Decode(again), file) << c.name;
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(std::string(e.what()), c.reason ? c.reason : "(read)") << c.name;
+        }
+    }
+}
+
+TEST(ReplayFileTest, StepsThatGoBackAreNotWritten) {
+    ReplayFile file = Sample();
+    file.Matches.back().Checks = {{100, 7}, {99, 8}};
+    try {
+        (void)file.Encode();
+        ADD_FAILURE() << "a replay whose checks go back was written";
+    } catch (const ReplayError& e) {
+        EXPECT_EQ(std::string(e.what()), "the replay cannot be written (its steps go back)");
+    }
+}
+
 TEST(ReplayFileTest, FilesAreWrittenWholeAndRefusedWithTheirName) {
     std::random_device entropy;
     const auto folder = std::filesystem::temp_directory_path() / ("quorvane-replay-test-" + std::to_string(entropy()));
@@ -122,6 +247,63 @@ TEST(ReplayFileTest, FilesAreWrittenWholeAndRefusedWithTheirName) {
         }
     }
     std::filesystem::remove_all(folder);
+}
+
+/// A folder of its own under the system's temporary folder, removed at the end.
+struct TemporaryFolder {
+    TemporaryFolder() {
+        std::random_device entropy;
+        path = std::filesystem::temp_directory_path() / ("quorvane-spool-test-" + std::to_string(entropy()));
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+/// A session's replays written a stretch at a time are the bytes of the whole file encoded at
+/// once, with none, one or many stretches before the last, also once the spool has started over
+/// on a shorter session than the one before (what the earlier one left past the end is not read).
+TEST(ReplayFileTest, ASpooledReplayIsTheWholeFileEncodedAtOnce) {
+    TemporaryFolder folder;
+    const ReplayFile sample = Sample();
+    ReplaySpool spool(folder.path);
+    // Nothing of the spool is left in the folder to be cleaned up after a crash.
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{2}}) {
+        ReplayFile whole = sample;
+        whole.Matches.clear();
+        spool.Reset(whole);
+        for (std::size_t i = 0; i < before; ++i) {
+            whole.Matches.push_back(sample.Matches[i % 2]);
+            spool.Append(whole.Matches.back());
+        }
+        whole.Matches.push_back(sample.Matches[1]);
+        EXPECT_EQ(spool.Stretches(), before);
+        EXPECT_EQ(spool.Encode(whole.Last()), whole.Encode()) << before << " before";
+        spool.Save(folder.path / "a.qvreplay", whole.Last());
+        EXPECT_EQ(ReplayFile::Load(folder.path / "a.qvreplay"), whole) << before << " before";
+    }
+    EXPECT_EQ(std::vector(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()).size(), 1u)
+        << "only a.qvreplay";
+}
+
+TEST(ReplayFileTest, ASpoolWithoutAFolderWritesNoReplayAndSaysWhy) {
+    TemporaryFolder folder;
+    ReplaySpool spool(folder.path / "gone");
+    ReplayFile file = Sample();
+    spool.Reset(file);
+    spool.Append(file.Matches[0]);
+    try {
+        spool.Save(folder.path / "a.qvreplay", file.Last());
+        ADD_FAILURE() << "a replay without its earlier stretches was written";
+    } catch (const ReplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("no spool for the session's replays can be made in"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
 }
 
 }  // namespace

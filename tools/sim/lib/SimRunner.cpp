@@ -208,10 +208,12 @@ SimWorld::SimWorld(const SimOptions& options, const std::function<void(Engine::S
     if (options.RecordDir) {
         const std::filesystem::path folder = *options.RecordDir;
         replayReady = meta->MatchControllerReady.SubscribeScoped([this, folder, overrides](Core::Game& game) {
-            replays = std::make_unique<Replay::MatchRecorder>(*config, meta->Profile(), overrides);
+            replays = std::make_unique<Replay::MatchRecorder>(*config, meta->Profile(), overrides, folder);
             replays->Attach(game);
-            replays->Recorded.Subscribe([folder](const Replay::ReplayFile& replay) {
-                replay.Save(folder / fmt::format("match-{:04}{}", replay.Last().MatchesCount + 1,
+            // Each match goes to its file as the player leaves it; the recorder keeps only the
+            // stretch under way.
+            replays->Recorded.Subscribe([folder](const Replay::MatchRecorder::Recording& replay) {
+                replay.Save(folder / fmt::format("match-{:04}{}", replay.Match.MatchesCount + 1,
                                                  Replay::ReplayFile::Extension));
             });
         });

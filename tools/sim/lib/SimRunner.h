@@ -113,6 +113,9 @@ public:
     std::int64_t PlayingSteps() const;
     /// Requests the loopback probe servers answered (0 without them).
     int ProbeRequests() const;
+    /// The replays' recorder with `RecordDir`, once the match controller is up; nullptr before
+    /// or without.
+    const Replay::MatchRecorder* Replays() const { return replays.get(); }
 
 private:
     class PlayingStepCounter;
