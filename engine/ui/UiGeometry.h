@@ -50,7 +50,9 @@ public:
     glm::vec2 WhiteUv() const;
 
 private:
-    UiVertex Vertex(const glm::vec2& local, const glm::vec2& uv, const std::uint8_t (&rgba)[4], int slot) const;
+    static UiVertex Vertex(const glm::vec2& screenPoint, const glm::vec2& uv, const std::uint8_t (&rgba)[4], int slot);
+    /// A convex shape (3 or 4 screen corners) cut to the clip, as triangles.
+    void Clipped(const glm::vec2* points, const glm::vec2* uvs, int count, const std::uint8_t (&rgba)[4], int slot);
     /// Where `texture`'s coordinates go and which slot reads them; opens the right batch.
     int Route(const std::shared_ptr<Texture>& texture, bool exact, glm::vec4& region);
     void Bytes(const Color& color, std::uint8_t (&out)[4]) const;

@@ -307,15 +307,12 @@ const char* const UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aClip;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vClip = aClip;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -327,13 +324,10 @@ void main() {
 const char* const UiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in vec4 vClip;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    // Masks: pixels outside the clip rectangle are not drawn.
-    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
-        discard;
+    // Masks cut the triangles before they come here.
     fragColor = vColor * texture(uTexture, vUv);
 }
 )";
