@@ -69,11 +69,13 @@ int PlayInWindow(const ReplayRunOptions& options, const Replay::ReplayFile& repl
     app.SetPlatform(nullptr);
     Replay::RunPrelude(app, replay);
     Replay::BuildReplayScene(app.GetScene(), config, replay, true);
-    const std::size_t before = Replay::FramesBeforeLast(replay);
+    // So do the menu's frames before the match, but for a moment before the bots come.
+    const std::size_t idle = IdleFramesBeforeMatch(replay.Last());
+    const std::size_t before = Replay::FramesBeforeLast(replay) + idle;
     for (std::size_t i = replay.Prelude.size() - 1; i < before && app.IsRunning(); ++i) app.RunFrame();
     app.SetPlatform(platform.get());
     const auto& shown = replay.Last().Frames;
-    const double firstNow = shown.empty() ? 0.0 : shown.front().Now;
+    const double firstNow = shown.size() > idle ? shown[idle].Now : shown.empty() ? 0.0 : shown.front().Now;
     platform->SetOverlayBuilder([&](Engine::Draw2D& list, int width, int height) {
         DrawBadge(list, width, height, Replay::FindReplaySession(app.GetScene()), Engine::Time::RealTime() - firstNow);
     });
@@ -107,6 +109,19 @@ int PlayInWindow(const ReplayRunOptions& options, const Replay::ReplayFile& repl
 }
 
 }  // namespace
+
+std::size_t IdleFramesBeforeMatch(const Replay::ReplayMatch& last) {
+    const auto setup = std::find_if(last.Actions.begin(), last.Actions.end(), [](const Replay::ReplayAction& a) {
+        return a.Kind == Replay::ActionKind::Start;
+    });
+    // Frames count from 1 after the stretch's setup: the match started in frame `Frame`, whose
+    // reading is Frames[Frame - 1].
+    if (setup == last.Actions.end() || setup->Frame == 0 || setup->Frame > last.Frames.size()) return 0;
+    const double from = last.Frames[setup->Frame - 1].Now - ReplayLeadInSeconds;
+    std::size_t idle = 0;
+    while (idle + 1 < setup->Frame && last.Frames[idle].Now < from) ++idle;
+    return idle;
+}
 
 int RunReplay(const ReplayRunOptions& options) {
     try {

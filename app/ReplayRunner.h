@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
 #include "engine/platform/sdl/SdlPlatform.h"
+
+namespace Quorvane::Replay {
+struct ReplayMatch;
+}
 
 namespace Quorvane::App {
 
@@ -29,5 +34,12 @@ struct ReplayRunOptions {
 /// line names it). In the window the match plays at the recorded pace with a "REPLAY" badge and
 /// the window closes two seconds after its end (Esc earlier); a difference is logged.
 int RunReplay(const ReplayRunOptions& options);
+
+/// Seconds shown before the match starts, when the replay begins in the window.
+inline constexpr double ReplayLeadInSeconds = 1.5;
+/// Frames at the start of `last` (the stretch of the replay's match) that run without drawing,
+/// like the stretches before it: the time in the menu (the store, its videos, popups, the
+/// tutorial) until `ReplayLeadInSeconds` before the match started. None when it never started.
+std::size_t IdleFramesBeforeMatch(const Replay::ReplayMatch& last);
 
 }  // namespace Quorvane::App

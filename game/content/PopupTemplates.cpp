@@ -321,8 +321,9 @@ void BuildRateUsPanel(GameObject& root) {
         panel.starsButtons.push_back(&button);
     }
 
+    // Between the stars and the rate button, clear of both (the button would cover it).
     Text& hint = Words(content, "SelectStarsText", "Tap a star first", 42.0f, Hex(0xf0564a), {0.5f, 0.0f},
-                       {0.0f, 190.0f}, {700.0f, 70.0f});
+                       {0.0f, 272.0f}, {700.0f, 70.0f});
     hint.SetBold(true);
 
     // The panel colours the face itself, grey until a star is chosen: no tint on top, and a base
@@ -358,6 +359,13 @@ void BuildGDPRPopup(GameObject& root) {
     ScreenKit::ChunkyButton privacy = BlueButton(content, "PrivacyButton", "Privacy Policy", {-198.0f, 300.0f}, {376.0f, 116.0f});
     ScreenKit::ChunkyButton terms = BlueButton(content, "TermsButton", "Terms of Service", {198.0f, 300.0f}, {376.0f, 116.0f});
     ScreenKit::ChunkyButton accept = GreenButton(content, "AcceptButton", "ACCEPT", {0.0f, 96.0f}, {580.0f, 156.0f});
+    // The two links side by side read alike: one size that holds the longer caption, rather than
+    // each shrunk on its own.
+    for (ScreenKit::ChunkyButton* link : {&privacy, &terms}) {
+        Text* caption = link->Face->GetComponentInChildren<Text>();
+        caption->GetRectTransform()->Stretch({16.0f, 0.0f, 16.0f, 0.0f});
+        caption->SetFontSize(42.0f);
+    }
 
     popup.privacyButton = privacy.Button;
     popup.termsButton = terms.Button;

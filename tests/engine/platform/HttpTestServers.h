@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -22,7 +24,8 @@
 namespace HttpTest {
 
 /// An HTTP server on 127.0.0.1 that answers every GET and HEAD with one status code, optionally
-/// after a pause (so that tests can decide which of two requests ends first).
+/// after a pause, or holding its answers until a number of requests have come (so that tests can
+/// decide which of two requests ends first without betting on the machine's speed).
 class LoopbackServer {
 public:
     explicit LoopbackServer(int status, std::chrono::milliseconds pause = std::chrono::milliseconds(0),
@@ -31,7 +34,12 @@ public:
         // One request per connection: a kept-alive connection would hold stop() for its time-out.
         server.set_keep_alive_max_count(1);
         server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            ++requests;
+            {
+                std::unique_lock<std::mutex> lock(holdMutex);
+                ++requests;
+                held.notify_all();
+                held.wait(lock, [this] { return released || requests.load() >= answerFrom; });
+            }
             if (this->pause.count() > 0) std::this_thread::sleep_for(this->pause);
             response.status = this->status;
             response.set_content(this->body, "text/plain");
@@ -42,9 +50,18 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~LoopbackServer() {
+        {
+            std::lock_guard<std::mutex> lock(holdMutex);
+            released = true;
+        }
+        held.notify_all();
         server.stop();
         thread.join();
     }
+
+    /// Requests wait unanswered until `count` of them have come (then all are answered), or
+    /// until the server is destroyed. Call before the first request.
+    void AnswerOnceRequestsCome(int count) { answerFrom = count; }
 
     std::string Url(const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port) + "/";
@@ -58,6 +75,10 @@ private:
     httplib::Server server;
     int port = 0;
     std::atomic<int> requests{0};
+    std::atomic<int> answerFrom{0};
+    std::mutex holdMutex;
+    std::condition_variable held;
+    bool released = false;
     std::thread thread;
 };
 

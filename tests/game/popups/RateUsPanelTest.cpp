@@ -122,6 +122,15 @@ TEST_F(RateUsPanelTest, RatePressedBeforeAnyStarOnlyShowsTheHint) {
     EXPECT_FALSE(panel.selectStarsTextObject->ActiveSelf());
     TapOn(*panel.rateButton);
     EXPECT_TRUE(panel.selectStarsTextObject->ActiveSelf());
+    // And where it can be read: under no star and not under the rate button.
+    const Engine::Rect2D hint =
+        panel.selectStarsTextObject->GetComponent<Engine::RectTransform>()->ScreenBounds();
+    const auto apart = [&](const Engine::Button& b) {
+        const Engine::Rect2D r = b.GetRectTransform()->ScreenBounds();
+        return hint.Y >= r.YMax() || hint.YMax() <= r.Y || hint.X >= r.XMax() || hint.XMax() <= r.X;
+    };
+    EXPECT_TRUE(apart(*panel.rateButton));
+    for (const auto& star : panel.starsButtons) EXPECT_TRUE(apart(*star));
     EXPECT_TRUE(panel.IsShow());
     EXPECT_TRUE(RateReports().empty());
     EXPECT_FALSE(Reloaded()->IsRateUsCompleted);
