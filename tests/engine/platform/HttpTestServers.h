@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,6 +34,10 @@ public:
         server.set_keep_alive_max_count(1);
         server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
             ++requests;
+            {
+                std::unique_lock lock(holdMutex);
+                holdReleased.wait(lock, [this] { return !holding; });
+            }
             if (this->pause.count() > 0) std::this_thread::sleep_for(this->pause);
             response.status = this->status;
             response.set_content(this->body, "text/plain");
@@ -42,8 +48,24 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~LoopbackServer() {
+        Release();
         server.stop();
         thread.join();
+    }
+
+    /// Answers nothing until `Release`: requests that arrive meanwhile wait at the server, so a
+    /// test sees them running for as long as it likes, whatever the machine's load.
+    void Hold() {
+        std::lock_guard lock(holdMutex);
+        holding = true;
+    }
+    /// Answers the requests held and every later one.
+    void Release() {
+        {
+            std::lock_guard lock(holdMutex);
+            holding = false;
+        }
+        holdReleased.notify_all();
     }
 
     std::string Url(const std::string& scheme = "http") const {
@@ -58,6 +80,9 @@ private:
     httplib::Server server;
     int port = 0;
     std::atomic<int> requests{0};
+    std::mutex holdMutex;
+    std::condition_variable holdReleased;
+    bool holding = false;
     std::thread thread;
 };
 
