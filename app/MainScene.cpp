@@ -15,7 +15,6 @@
 #include "game/core/Meta.h"
 #include "game/replay/ReplayArchive.h"
 #include "game/ui/ControllerSessionScreens.h"
-#include "game/ui/SaveFailureNotice.h"
 
 namespace Quorvane::App {
 
@@ -47,8 +46,6 @@ void Build(Engine::Scene& scene, const MainSceneOptions& options) {
     settings.MakeScreens = [] { return std::make_unique<UI::ControllerSessionScreens>(); };
     Content::BuildMainScene(scene, settings);
     Core::Meta* meta = Content::FindMeta(scene);
-    if (Engine::GameObject* ui = scene.FindIncludingInactive("SaveNotice"))
-        if (auto* notice = ui->GetComponent<UI::SaveFailureNotice>()) notice->meta = meta;
     // Every match is kept as a replay, from the session's first idle scene on.
     if (!options.ReplayFolder.empty()) {
         auto& replays = scene.CreateObject(Replay::ReplayArchive::ObjectName).AddComponent<Replay::ReplayArchive>();

@@ -98,7 +98,8 @@ void BuildFinalScreen(Engine::GameObject& root) {
     screen.totalCoins = &ScreenKit::MakeCoinCounter(safe, {1.0f, 1.0f}, {-40.0f, -58.0f});
 
     // Upright: the congratulation on top, the table under it, the buttons at the bottom. Wide:
-    // the congratulation and the buttons on the left, the table on the right.
+    // the congratulation and the buttons on the left, the table on the right; the words end well
+    // above the video button, four lines of them included.
     // A word a line, as the tuning asset's texts come: compact lines, so that the table below
     // keeps the eye.
     Engine::Text& congrats = ScreenKit::Caption(safe, "congratsText", "", 76.0f);
@@ -107,7 +108,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
     congrats.SetMinFontSize(44.0f);
     columns.Add(*congrats.GetGameObject().GetComponent<Engine::RectTransform>(),
                 {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f}, {960.0f, 300.0f}},
-                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -195.0f}, {860.0f, 355.0f}});
+                {{0.27f, 1.0f}, {0.27f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {860.0f, 320.0f}});
     screen.congratsText = &congrats;
 
     Engine::RectTransform& table = UiBuilder::Child(safe, "racersTable");

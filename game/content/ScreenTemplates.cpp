@@ -28,8 +28,6 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/NoInternetConnectionPopup.h"
 #include "game/ui/OrientationLayout.h"
-#include "game/ui/SafeAreaFitter.h"
-#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/common/ScreenController.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/TutorialScreen.h"
@@ -97,9 +95,10 @@ void SwipeAnimation(Engine::GameObject& parent, glm::vec2 anchor, glm::vec2 offs
     Loop(area.GetGameObject(), std::move(clip));
 }
 
-/// A booster offer: a round button with the booster's picture and a little video badge, since
-/// a booster after the first costs a rewarded video.
-Engine::Button& BoosterButton(Engine::GameObject& parent, std::string name, std::string_view icon, glm::vec2 offset) {
+/// A booster offer: a round button with the booster's picture and a little video badge (`badge`),
+/// which the menu shows while the booster costs a rewarded video (every one after the first).
+Engine::Button& BoosterButton(Engine::GameObject& parent, std::string name, std::string_view icon, glm::vec2 offset,
+                              Engine::Ref<Engine::GameObject>& videoBadge) {
     ScreenKit::ChunkyButton made = ScreenKit::MakeButton(parent, std::move(name), ScreenKit::Shape::Circle, Palette::Orange,
                                                          Palette::OrangeBase, {0.5f, 1.0f}, offset, {156.0f, 156.0f});
     ScreenKit::Icon(*made.Face, "Picture", icon, {0.5f, 0.5f}, {0.0f, 4.0f}, {104.0f, 104.0f});
@@ -109,6 +108,7 @@ Engine::Button& BoosterButton(Engine::GameObject& parent, std::string name, std:
     badge.SetColor(Palette::Green);
     badge.SetRaycastTarget(false);
     ScreenKit::Icon(badge.GetGameObject(), "Video", "VideoIcon", {0.5f, 0.5f}, {0, 0}, {46.0f, 46.0f});
+    videoBadge = &badge.GetGameObject();
     return *made.Button;
 }
 
@@ -202,8 +202,10 @@ void BuildMenuScreen(Engine::GameObject& root) {
     boosters.SetPivot({1.0f, 0.5f});
     column(boosters, 1.0f);
     menu.boostersParent = &boosters;
-    menu.glovesButton = &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f});
-    menu.rocketButton = &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f});
+    menu.glovesButton =
+        &BoosterButton(boosters.GetGameObject(), "glovesButton", "GlovesIcon", {0.0f, -10.0f}, menu.glovesVideoBadge);
+    menu.rocketButton =
+        &BoosterButton(boosters.GetGameObject(), "rocketButton", "RocketIcon", {0.0f, -210.0f}, menu.rocketVideoBadge);
 
     // The hint over the bottom of the screen, breathing, with a tapping finger.
     // Upright it stands over the field below the car; wide, where the car would hide it, it
@@ -345,20 +347,6 @@ UI::Common::ScreenController& BuildScreenRoot(Engine::Scene& scene) {
     BuildSessionScreens(controller);
     BuildSaveNotice(root, scene);
     InstallNoInternetPopupOpener();
-
-    // Over the screens and the popups alike: a notice while the profile cannot be saved.
-    Engine::RectTransform& top = UiBuilder::Fill(root, "SaveNotice");
-    top.GetGameObject().AddComponent<UI::SafeAreaFitter>();
-    auto& watcher = top.GetGameObject().AddComponent<UI::SaveFailureNotice>();
-    Engine::Image& strip = UiBuilder::Picture(top.GetGameObject(), "Strip", "UiPill", glm::vec4(UiPillBorder));
-    UiBuilder::Place(strip, {0.5f, 1.0f}, {0.0f, -190.0f}, {820.0f, 76.0f});
-    strip.SetBorderScale(38.0f / UiPillBorder);
-    strip.SetColor(Color::FromHex(0xe53935));
-    strip.SetRaycastTarget(false);
-    ScreenKit::Caption(strip.GetGameObject(), "Text", UI::SaveFailureNotice::CannotSaveText, 36.0f,
-                       glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
-    watcher.notice = &strip.GetGameObject();
-    strip.GetGameObject().SetActive(false);
     return controller;
 }
 

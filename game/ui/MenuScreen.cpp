@@ -140,11 +140,15 @@ void MenuScreen::PlayerOnSoftMoneyChanged(std::int32_t value) {
 }
 
 void MenuScreen::UpdateGlovesButtonVisibility() {
-    if (meta) SetActive(ObjectOf(glovesButton), meta->ShouldShowGlovesRewarded());
+    if (!meta) return;
+    SetActive(ObjectOf(glovesButton), meta->ShouldShowGlovesRewarded());
+    SetActive(glovesVideoBadge.Get(), meta->ShowAdForGloves());
 }
 
 void MenuScreen::UpdateRocketButtonVisibility() {
-    if (meta) SetActive(ObjectOf(rocketButton), meta->ShouldShowRocketRewarded());
+    if (!meta) return;
+    SetActive(ObjectOf(rocketButton), meta->ShouldShowRocketRewarded());
+    SetActive(rocketVideoBadge.Get(), meta->ShowAdForRocket());
 }
 
 void MenuScreen::OnStoreOpen(bool value) {

@@ -50,6 +50,10 @@ public:
     Engine::Ref<Engine::RectTransform> boostersParent;
     Engine::Ref<Engine::Button> glovesButton;
     Engine::Ref<Engine::Button> rocketButton;
+    /// The video badges on the two offers: shown only while the offer costs a rewarded video
+    /// (a profile's first gloves and first rocket are free).
+    Engine::Ref<Engine::GameObject> glovesVideoBadge;
+    Engine::Ref<Engine::GameObject> rocketVideoBadge;
     Engine::Ref<Engine::GameObject> levelsPanel;
     Engine::Ref<Engine::Image> currentLevelImage;
     Engine::Ref<Engine::Image> nextLevelImage;

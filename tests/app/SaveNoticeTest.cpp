@@ -5,6 +5,8 @@
 
 #include "AppFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/core/Meta.h"
 #include "game/core/Player.h"
 #include "game/ui/SaveNotice.h"
@@ -19,6 +21,14 @@ protected:
         Engine::GameObject* area = app->GetScene().Find("SaveNoticeArea");
         if (!area) throw std::runtime_error("no save notice in the scene");
         return *area->GetComponent<UI::SaveNotice>();
+    }
+    /// The texts on screen that say the progress is not kept.
+    int ShownNotices() {
+        int shown = 0;
+        for (Engine::GameObject* root : app->GetScene().RootObjects())
+            for (Engine::Text* text : root->GetComponentsInChildren<Engine::Text>())
+                if (text->GetGameObject().ActiveInHierarchy() && text->GetText() == UI::SaveNotice::CannotSaveText) ++shown;
+        return shown;
     }
     void SaveAChange() {
         // A change to keep: a record the same as the stored one writes nothing.
@@ -43,6 +53,7 @@ TEST_F(SaveNoticeTest, ShownWhileSavesFailGoneOnceOneWorks) {
     SaveAChange();
     ASSERT_TRUE(Session().Profile().SaveFailing());
     EXPECT_TRUE(Notice().Showing());
+    EXPECT_EQ(ShownNotices(), 1) << "one notice, not two stacked";
     SaveAChange();
     EXPECT_TRUE(Notice().Showing()) << "stands while saves keep failing";
 

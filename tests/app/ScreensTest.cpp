@@ -211,6 +211,33 @@ TEST_F(ScreensTest, AFirstLaunchGoesThroughTheTutorialsTwoStepsIntoMatchOne) {
               session.Match().Bots().size());
 }
 
+TEST_F(ScreensTest, TheMenusOffersCarryTheVideoBadgeOnlyWhenTheyCostAVideo) {
+    struct Case {
+        const char* name;
+        int boostersHad;
+        bool badge;
+    };
+    for (const Case c : {Case{"the first ones, free", 0, false}, Case{"later ones, for a video", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        {
+            auto player = Model::Player::Load(*config, *store);
+            player->MatchesCount = 10;
+            player->GlovesCount = c.boostersHad;
+            player->RocketCount = c.boostersHad;
+            player->Save();
+        }
+        Launch(MainSceneOptions{});
+        ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 120));
+        UI::MenuScreen* menu = Current<UI::MenuScreen>();
+        EXPECT_TRUE(menu->glovesButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(menu->rocketButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(menu->glovesVideoBadge->ActiveInHierarchy(), c.badge);
+        EXPECT_EQ(menu->rocketVideoBadge->ActiveInHierarchy(), c.badge);
+        app.reset();
+        ResetServices();
+    }
+}
+
 TEST_F(ScreensTest, ABotThatFallsTakesExactlyItsOwnPlateAway) {
     // The autopilot keeps the player's car in play while the bots drop out.
     MainSceneOptions options;

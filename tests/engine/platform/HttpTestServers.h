@@ -24,7 +24,8 @@
 namespace HttpTest {
 
 /// An HTTP server on 127.0.0.1 that answers every GET and HEAD with one status code, optionally
-/// after a pause (so that tests can decide which of two requests ends first).
+/// after a pause, or holding its answers until a number of requests have come (so that tests can
+/// decide which of two requests ends first without betting on the machine's speed).
 class LoopbackServer {
 public:
     explicit LoopbackServer(int status, std::chrono::milliseconds pause = std::chrono::milliseconds(0),
@@ -33,10 +34,11 @@ public:
         // One request per connection: a kept-alive connection would hold stop() for its time-out.
         server.set_keep_alive_max_count(1);
         server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            ++requests;
             {
-                std::unique_lock lock(holdMutex);
-                holdReleased.wait(lock, [this] { return !holding; });
+                std::unique_lock<std::mutex> lock(holdMutex);
+                ++requests;
+                held.notify_all();
+                held.wait(lock, [this] { return released || (!holding && requests.load() >= answerFrom); });
             }
             if (this->pause.count() > 0) std::this_thread::sleep_for(this->pause);
             response.status = this->status;
@@ -48,24 +50,31 @@ public:
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~LoopbackServer() {
-        Release();
+        {
+            std::lock_guard<std::mutex> lock(holdMutex);
+            released = true;
+        }
+        held.notify_all();
         server.stop();
         thread.join();
     }
 
+    /// Requests wait unanswered until `count` of them have come (then all are answered), or
+    /// until the server is destroyed. Call before the first request.
+    void AnswerOnceRequestsCome(int count) { answerFrom = count; }
     /// Answers nothing until `Release`: requests that arrive meanwhile wait at the server, so a
     /// test sees them running for as long as it likes, whatever the machine's load.
     void Hold() {
-        std::lock_guard lock(holdMutex);
+        std::lock_guard<std::mutex> lock(holdMutex);
         holding = true;
     }
     /// Answers the requests held and every later one.
     void Release() {
         {
-            std::lock_guard lock(holdMutex);
+            std::lock_guard<std::mutex> lock(holdMutex);
             holding = false;
         }
-        holdReleased.notify_all();
+        held.notify_all();
     }
 
     std::string Url(const std::string& scheme = "http") const {
@@ -80,8 +89,10 @@ private:
     httplib::Server server;
     int port = 0;
     std::atomic<int> requests{0};
+    std::atomic<int> answerFrom{0};
     std::mutex holdMutex;
-    std::condition_variable holdReleased;
+    std::condition_variable held;
+    bool released = false;
     bool holding = false;
     std::thread thread;
 };

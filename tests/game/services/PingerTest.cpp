@@ -40,9 +40,11 @@ struct Probe {
         case Ok:
         case OkSlowly:
         case NotFound: {
-            // "Slowly" is slow enough that a refusal at the other address always ends first.
-            auto s = std::make_shared<HttpTest::LoopbackServer>(kind == NotFound ? 404 : 200,
-                                                                kind == OkSlowly ? 150ms : 0ms);
+            // "Slowly": nothing is answered before a second request comes, so a refusal at the
+            // other address always ends first, however loaded the machine; the fresh request
+            // the check then makes releases both answers.
+            auto s = std::make_shared<HttpTest::LoopbackServer>(kind == NotFound ? 404 : 200);
+            if (kind == OkSlowly) s->AnswerOnceRequestsCome(2);
             requests = [s] { return s->Requests(); };
             url = s->Url("http"); // loopback servers speak plain HTTP, whatever the address's role
             server = s;
