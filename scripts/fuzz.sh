@@ -13,8 +13,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
 jobs=1
 corpusOnly=0
-# An input that takes longer than this many seconds is a failure. On a machine shared with others
-# at the lowest priority, a long run may want more, and time its time-outs again on their own.
+# An input that takes longer than this many seconds is a failure, once it takes that long again
+# when run on its own (see below). A long run on a machine shared with others may want more.
 timeout=1
 targets=()
 while [ $# -gt 0 ]; do
