@@ -147,15 +147,19 @@ std::string ConfigOverrides(int bots) {
 }
 
 /// "Watch again": the game plays a replay in a window of its own, a second process of this same
-/// executable with the same assets and data folder, started without a shell; its end is waited
-/// for on a thread of its own so that it leaves no zombie.
+/// executable with the same assets and data folder and a window of the same size (a landscape
+/// game replays in a landscape window), started without a shell; its end is waited for on a
+/// thread of its own so that it leaves no zombie.
 std::function<void(const std::filesystem::path&)> ReplayWatcher(const std::filesystem::path& assets,
-                                                                const std::optional<std::string>& dataDir) {
+                                                                const std::optional<std::string>& dataDir,
+                                                                const std::string& size, bool fullscreen) {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return [exe, assets, dataDir](const std::filesystem::path& replay) {
-        std::vector<std::string> args{exe.string(), "--replay", replay.string(), "--assets", assets.string()};
+    return [exe, assets, dataDir, size, fullscreen](const std::filesystem::path& replay) {
+        std::vector<std::string> args{exe.string(), "--replay", replay.string(), "--assets", assets.string(),
+                                      "--size", size};
+        if (fullscreen) args.emplace_back("--fullscreen");
         if (dataDir) {
             args.emplace_back("--data-dir");
             args.push_back(*dataDir);
@@ -571,7 +575,7 @@ int RunQuorvane(int argc, char** argv) {
             scene.ReplayFolder = Replay::ReplayArchive::DefaultFolder();
             scene.ConfigOverrides = overrides;
             scene.Prelude = &Prelude();
-            scene.WatchReplay = ReplayWatcher(assets, options.dataDir);
+            scene.WatchReplay = ReplayWatcher(assets, options.dataDir, options.size, options.fullscreen);
         }
         RegisterScenes(scene);
 
