@@ -579,7 +579,11 @@ int RunQuorvane(int argc, char** argv) {
         }
         RegisterScenes(scene);
 
-        return options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
+        const int code = options.headless ? RunHeadless(options, script) : RunWindowed(options, script, startTime);
+        // The events still buffered go to the stand-in's file now, while its folder is there (a
+        // picture's or a script's scratch folder goes before the SDK would write them at exit).
+        Sdk::AnalyticsSdk::Instance().SendEventsBuffer();
+        return code;
     } catch (const std::exception& e) {
         // A broken asset's ConfigError says which file, which field and what was expected.
         std::fprintf(stderr, "quorvane: %s\n", e.what());
