@@ -42,6 +42,7 @@
 #include "engine/platform/UserPaths.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/configuration/DeploymentSettings.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
@@ -98,10 +99,14 @@ struct Options {
 };
 
 /// The interface toolkit's benchmark screen over whatever scene is loaded (made again after a
-/// scene load took the last one away).
+/// scene load took the last one away). It is only drawn: the autopilot's taps go through it to
+/// the game's own buttons, so that a run with it plays the same matches and screens as one
+/// without (it would otherwise catch the tap on the final screen's skip and keep the game there).
 void EnsureUiBenchScreen(Engine::Scene& scene) {
     if (scene.FindIncludingInactive("UiBenchScreen")) return;
-    Content::BuildUiBenchScreen(scene.CreateObject("UiBenchScreen"));
+    Engine::GameObject& root = scene.CreateObject("UiBenchScreen");
+    Content::BuildUiBenchScreen(root);
+    root.AddComponent<Engine::CanvasGroup>().SetBlocksRaycasts(false);
 }
 
 Engine::LogLevel ParseLevel(const std::string& name) {

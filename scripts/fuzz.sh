@@ -13,8 +13,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
 jobs=1
 corpusOnly=0
-# An input that takes longer than this many seconds is a failure. On a machine shared with others
-# at the lowest priority, a long run may want more, and time its time-outs again on their own.
+# An input that takes longer than this many seconds is a failure, once it takes that long again
+# when run on its own (see below). A long run on a machine shared with others may want more.
 timeout=1
 targets=()
 while [ $# -gt 0 ]; do
@@ -54,20 +54,56 @@ for target in "${targets[@]}"; do
   rm -f "$logs"/*.log
   before=$(find "$crashes" -type f | wc -l)
   began=$(date +%s)
+  status=0
+  round=0
   # Inputs up to 256 KiB: enough to reach every depth and length limit of the readers.
-  # A single input that takes more than --timeout seconds counts as a failure (a time-out).
-  set +e
-  # With -jobs each worker writes fuzz-<n>.log into the current folder: the target's own.
-  (cd "$logs" && nice -n 19 "$binary" "${corpora[@]}" -dict="$root/fuzz/$target.dict" -max_len=262144 -timeout="$timeout" \
-    -rss_limit_mb=2048 -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
-    -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
-  status=$?
-  set -e
-  # Each worker's own log counts its inputs; main.log holds a copy of every worker's log as it
-  # ends (libFuzzer's parent copies them in), so it is read only when there are none.
-  counted=("$logs"/fuzz-*.log)
-  [ -e "${counted[0]}" ] || counted=("$logs/main.log")
-  runs=$(cat "${counted[@]}" | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
+  # A single input that takes more than --timeout seconds counts as a failure (a time-out), once
+  # it takes that long again when run alone at normal priority: at the lowest priority on a busy
+  # machine a quick input can wait longer than that for a processor. A time-out that does not
+  # come again goes to build-fuzz/unconfirmed/<target>/ and the run goes on for the time left.
+  while :; do
+    left=$(( seconds - ($(date +%s) - began) ))
+    [ "$left" -gt 0 ] || break
+    round=$((round + 1))
+    known=$(find "$crashes" -type f | sort)
+    set +e
+    # With -jobs each worker writes fuzz-<n>.log into the current folder: the target's own.
+    (cd "$logs" && nice -n 19 "$binary" "${corpora[@]}" -dict="$root/fuzz/$target.dict" -max_len=262144 -timeout="$timeout" \
+      -rss_limit_mb=2048 -max_total_time="$left" -jobs="$jobs" -workers="$jobs" \
+      -artifact_prefix="$crashes/" -print_final_stats=1 >"$logs/main.log" 2>&1)
+    status=$?
+    set -e
+    # Each round's logs are kept under names of their own (the next round writes the same ones).
+    for log in "$logs"/*.log; do
+      case "$(basename "$log")" in round-*) ;; *) mv "$log" "$logs/round-$round-$(basename "$log")" ;; esac
+    done
+    [ "$status" -ne 0 ] || break
+    fresh=$(comm -13 <(echo "$known") <(find "$crashes" -type f | sort) | grep . || true)
+    # Only time-outs are timed again; anything else (a crash, a leak, a broken property) stands.
+    [ -n "$fresh" ] || break
+    if echo "$fresh" | grep -qv '/timeout-'; then break; fi
+    confirmed=0
+    for input in $fresh; do
+      again=0
+      for attempt in 1 2 3; do
+        if timeout -k 5 $((timeout + 60)) "$binary" -timeout="$timeout" -runs=1 -artifact_prefix="$logs/retime-" "$input" \
+          >"$logs/retime-$(basename "$input").log" 2>&1; then
+          again=1
+          break
+        fi
+      done
+      if [ "$again" = 1 ]; then
+        mkdir -p "$dir/unconfirmed/$target"
+        mv "$input" "$dir/unconfirmed/$target/"
+        echo "$target: $(basename "$input") ran in time alone; kept in build-fuzz/unconfirmed/$target, not counted" >&2
+      else
+        confirmed=1
+      fi
+    done
+    [ "$confirmed" = 0 ] || break
+    status=0
+  done
+  runs=$(cat "$logs"/*.log | grep -ho 'stat::number_of_executed_units: *[0-9]*' | awk '{s+=$2} END {print s+0}')
   after=$(find "$crashes" -type f | wc -l)
   found=$((after - before))
   elapsed=$(( $(date +%s) - began ))

@@ -228,20 +228,23 @@ void Text::BuildGeometry(UiGeometry& out) {
     if (quadsBuiltFor != quadsVersion || quadsPixelSize != pixelSize || quadsScale != scale || quadsGeneration != atlas.Generation()) {
         quads.clear();
         const float toUnits = 1.0f / scale;
-        // Pixel-size glyphs drawn at the size laid out (they differ by the rounding of the size).
+        // The glyphs are drawn at the whole pixel size they were made at, texel for texel, where
+        // the pens of the size laid out put them (the two differ by the rounding of the size).
         const float fit = usedSize * scale / static_cast<float>(pixelSize);
         const int outlinePixels = outlineWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth * scale))) : 0;
         const auto add = [&](const GlyphAtlas::Glyph& g, const glm::vec2& pen, int layer) {
             if (!g.HasPicture) return;
-            const glm::vec2 min = pen + g.OffsetPixels * toUnits * fit;
-            quads.push_back({min, min + g.SizePixels * toUnits * fit, g.Uv, layer});
+            const glm::vec2 min = pen + glm::round(g.OffsetPixels * fit) * toUnits;
+            quads.push_back({min, min + g.SizePixels * toUnits, g.Uv, layer});
         };
         const bool shadow = shadowColor.a > 0.0f;
+        // The shadow moves by whole pixels too, so that it is as sharp as the glyphs it copies.
+        const glm::vec2 shadowShift = glm::round(shadowOffset * scale) * toUnits;
         for (const Placed& p : placed) {
             if (IsSpace(p.Codepoint)) continue;
             // Pens on whole pixels from the pivot, which is itself put on a pixel below.
             const glm::vec2 pen = glm::round((p.Pen + glm::vec2(rect.X, rect.Y)) * scale) * toUnits;
-            if (shadow) add(atlas.Find(p.Codepoint, pixelSize, bold, outlinePixels), pen + shadowOffset, 0);
+            if (shadow) add(atlas.Find(p.Codepoint, pixelSize, bold, outlinePixels), pen + shadowShift, 0);
             if (outlinePixels > 0) add(atlas.Find(p.Codepoint, pixelSize, bold, outlinePixels), pen, 1);
             add(atlas.Find(p.Codepoint, pixelSize, bold, 0), pen, 2);
         }

@@ -11,16 +11,18 @@ namespace Engine {
 
 class ModelView;
 
-/// One corner of a user-interface triangle, in screen pixels (bottom-left origin).
+/// One corner of a user-interface triangle, in screen pixels (bottom-left origin). Triangles come
+/// already cut to their masks.
 struct UiVertex {
     float X = 0.0f, Y = 0.0f;
     float U = 0.0f, V = 0.0f;
     std::uint8_t Rgba[4]{255, 255, 255, 255};
-    /// The clip rectangle (x0, y0, x1, y1) in pixels: pixels outside it are not drawn (masks).
-    float ClipX0 = 0.0f, ClipY0 = 0.0f, ClipX1 = 0.0f, ClipY1 = 0.0f;
     /// What this triangle reads: `UiDrawList::AtlasExact` (the atlas texel for texel: glyphs on
     /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
     /// filtered: sprites scaled, turned text) or `OwnTexture` (the batch's texture, filtered).
+    /// The GL layer reads both atlas slots through one filtering sampler (a texel-for-texel
+    /// triangle reads texel centres, where filtering gives the texel itself) and draws each run of
+    /// own-texture triangles on its own.
     float Slot = 0.0f;
 };
 

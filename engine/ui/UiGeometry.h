@@ -40,7 +40,7 @@ public:
     /// An axis-aligned (in local units) rectangle from `min` to `max` with texture part `uv`
     /// (u0, v0, u1, v1) of `texture` (the atlas itself, a sprite, or null for plain colour).
     /// `exact`: the part is read texel for texel (a glyph on whole pixels, the uniform middle of
-    /// a nine-slice), which is cheaper to draw than filtering.
+    /// a nine-slice).
     void Quad(const glm::vec2& min, const glm::vec2& max, const glm::vec4& uv, const Color& color,
               const std::shared_ptr<Texture>& texture, bool exact = false);
     /// One triangle, corners in local units.
@@ -50,7 +50,9 @@ public:
     glm::vec2 WhiteUv() const;
 
 private:
-    UiVertex Vertex(const glm::vec2& local, const glm::vec2& uv, const std::uint8_t (&rgba)[4], int slot) const;
+    static UiVertex Vertex(const glm::vec2& screenPoint, const glm::vec2& uv, const std::uint8_t (&rgba)[4], int slot);
+    /// A convex shape (3 or 4 screen corners) cut to the clip, as triangles.
+    void Clipped(const glm::vec2* points, const glm::vec2* uvs, int count, const std::uint8_t (&rgba)[4], int slot);
     /// Where `texture`'s coordinates go and which slot reads them; opens the right batch.
     int Route(const std::shared_ptr<Texture>& texture, bool exact, glm::vec4& region);
     void Bytes(const Color& color, std::uint8_t (&out)[4]) const;

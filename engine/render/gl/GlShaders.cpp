@@ -307,42 +307,28 @@ const char* const UiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aClip;
-layout(location = 4) in float aSlot;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-flat out vec4 vClip;
-flat out int vSlot;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vClip = aClip;
-    vSlot = int(aSlot + 0.5);
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// One texture read, no choice between samplers: a software rasterizer runs every branch of a
+// shader for every pixel, so a choice between three reads costs all three. Texel-for-texel
+// triangles (glyphs on whole pixels, plain colour) read texel centres, where filtering gives the
+// texel itself.
 const char* const UiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in vec4 vClip;
-flat in int vSlot;
-uniform sampler2D uAtlasExact;
-uniform sampler2D uAtlasSmooth;
-uniform sampler2D uOwn;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    // Masks: pixels outside the clip rectangle are not drawn.
-    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z || gl_FragCoord.y > vClip.w)
-        discard;
-    vec4 t;
-    // The slot is the same over a whole triangle, so only one of these is read. Reading texel
-    // for texel costs a software rasterizer half of what filtering does.
-    if (vSlot == 0) t = texture(uAtlasExact, vUv);
-    else if (vSlot == 1) t = texture(uAtlasSmooth, vUv);
-    else t = texture(uOwn, vUv);
-    fragColor = vColor * t;
+    // Masks cut the triangles before they come here.
+    fragColor = vColor * texture(uTexture, vUv);
 }
 )";
 

@@ -12,18 +12,14 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
     if (!program.Build("ui", GlShaders::UiVertex, GlShaders::UiFragment)) return;
     screenSizeUniform = program.Uniform("uScreenSize");
     program.Use();
-    glUniform1i(program.Uniform("uAtlasExact"), UiDrawList::AtlasExact);
-    glUniform1i(program.Uniform("uAtlasSmooth"), UiDrawList::AtlasSmooth);
-    glUniform1i(program.Uniform("uOwn"), UiDrawList::OwnTexture);
-    glGenSamplers(1, &exactSampler);
-    glGenSamplers(1, &smoothSampler);
-    for (GLuint sampler : {exactSampler, smoothSampler}) {
-        const GLint filter = sampler == exactSampler ? GL_NEAREST : GL_LINEAR;
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    glUniform1i(program.Uniform("uTexture"), 0);
+    // The atlas is read through a sampler of its own (filtered, clamped); a batch's own texture
+    // keeps the sampling it was made with.
+    glGenSamplers(1, &atlasSampler);
+    glSamplerParameteri(atlasSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(atlasSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(atlasSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(atlasSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &buffer);
     glBindVertexArray(vao);
@@ -36,16 +32,11 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, U)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, Rgba)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, ClipX0)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, Slot)));
     glBindVertexArray(0);
 }
 
 GlUiLayer::~GlUiLayer() {
-    glDeleteSamplers(1, &exactSampler);
-    glDeleteSamplers(1, &smoothSampler);
+    glDeleteSamplers(1, &atlasSampler);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &buffer);
 }
@@ -76,39 +67,49 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
     }
     int draws = 0;
     bool bound = false;
+    // What texture unit 0 holds now: 0 nothing yet, else the texture (the atlas with its sampler).
+    GLuint current = 0;
+    const GLuint atlas = textures.Get(list.Atlas());
     for (int i = 0; i < list.BatchCount(); ++i) {
         const UiDrawList::Batch& batch = list.BatchAt(i);
         if (batch.Type == UiDrawList::Kind::Models) {
             if (drawModels && batch.View) {
-                glBindSampler(UiDrawList::AtlasExact, 0);
-                glBindSampler(UiDrawList::AtlasSmooth, 0);
+                glBindSampler(0, 0);
                 glActiveTexture(GL_TEXTURE0);
                 draws += drawModels(*batch.View, batch.Viewport, batch.Clip);
                 bound = false;
+                current = 0;
             }
             continue;
         }
         if (batch.VertexCount == 0) continue;
         if (!bound) {
             Bind(widthPixels, heightPixels);
-            const GLuint atlas = textures.Get(list.Atlas());
-            glActiveTexture(GL_TEXTURE0 + UiDrawList::AtlasExact);
-            glBindTexture(GL_TEXTURE_2D, atlas);
-            glBindSampler(UiDrawList::AtlasExact, exactSampler);
-            glActiveTexture(GL_TEXTURE0 + UiDrawList::AtlasSmooth);
-            glBindTexture(GL_TEXTURE_2D, atlas);
-            glBindSampler(UiDrawList::AtlasSmooth, smoothSampler);
+            glActiveTexture(GL_TEXTURE0);
             bound = true;
         }
-        glActiveTexture(GL_TEXTURE0 + UiDrawList::OwnTexture);
-        glBindTexture(GL_TEXTURE_2D, textures.Get(batch.Own ? batch.Own : list.Atlas()));
-        glDrawArrays(GL_TRIANGLES, batch.FirstVertex, batch.VertexCount);
-        ++draws;
+        // A batch reads the atlas and at most one texture of its own: one draw for each run of
+        // triangles that reads the same one.
+        const GLuint own = batch.Own ? textures.Get(batch.Own) : atlas;
+        const int end = batch.FirstVertex + batch.VertexCount;
+        for (int first = batch.FirstVertex; first < end;) {
+            const bool readsOwn = vertices[static_cast<std::size_t>(first)].Slot > UiDrawList::AtlasSmooth + 0.5f;
+            int last = first + 3;
+            while (last < end && (vertices[static_cast<std::size_t>(last)].Slot > UiDrawList::AtlasSmooth + 0.5f) == readsOwn)
+                last += 3;
+            const GLuint texture = readsOwn ? own : atlas;
+            if (texture != current) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glBindSampler(0, readsOwn ? 0 : atlasSampler);
+                current = texture;
+            }
+            glDrawArrays(GL_TRIANGLES, first, std::min(last, end) - first);
+            ++draws;
+            first = last;
+        }
     }
     // The rest of the renderer binds textures with their own sampling.
-    glBindSampler(UiDrawList::AtlasExact, 0);
-    glBindSampler(UiDrawList::AtlasSmooth, 0);
-    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     return draws;

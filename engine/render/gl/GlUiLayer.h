@@ -14,9 +14,8 @@ class ModelView;
 struct Rect2D;
 
 /// Draws the user interface's draw list over the frame: the whole list's vertices in one buffer,
-/// one draw per batch, and the 3D model views in between through `drawModels`. The atlas is
-/// bound twice, through a sampler that reads texel for texel and one that filters. Main thread,
-/// context current.
+/// one draw per batch (two more around each run of a batch that reads its own texture), and the
+/// 3D model views in between through `drawModels`. Main thread, context current.
 class GlUiLayer {
 public:
     explicit GlUiLayer(GlTextureCache& textures);
@@ -36,7 +35,7 @@ private:
     GlProgram program;
     GLint screenSizeUniform = -1;
     GLuint vao = 0, buffer = 0;
-    GLuint exactSampler = 0, smoothSampler = 0;
+    GLuint atlasSampler = 0;
     std::size_t capacity = 0;
 };
 

@@ -38,7 +38,7 @@ public:
                 std::unique_lock<std::mutex> lock(holdMutex);
                 ++requests;
                 held.notify_all();
-                held.wait(lock, [this] { return released || requests.load() >= answerFrom; });
+                held.wait(lock, [this] { return released || (!holding && requests.load() >= answerFrom); });
             }
             if (this->pause.count() > 0) std::this_thread::sleep_for(this->pause);
             response.status = this->status;
@@ -62,6 +62,20 @@ public:
     /// Requests wait unanswered until `count` of them have come (then all are answered), or
     /// until the server is destroyed. Call before the first request.
     void AnswerOnceRequestsCome(int count) { answerFrom = count; }
+    /// Answers nothing until `Release`: requests that arrive meanwhile wait at the server, so a
+    /// test sees them running for as long as it likes, whatever the machine's load.
+    void Hold() {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        holding = true;
+    }
+    /// Answers the requests held and every later one.
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(holdMutex);
+            holding = false;
+        }
+        held.notify_all();
+    }
 
     std::string Url(const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port) + "/";
@@ -79,6 +93,7 @@ private:
     std::mutex holdMutex;
     std::condition_variable held;
     bool released = false;
+    bool holding = false;
     std::thread thread;
 };
 

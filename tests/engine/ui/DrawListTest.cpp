@@ -58,10 +58,17 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndNothingFadedOutIsSent) {
     ASSERT_EQ(list.Vertices().size(), 6u);  // the cell only
     const UiVertex& v = list.Vertices()[0];
     EXPECT_NEAR(v.Rgba[3], 128, 1);
-    EXPECT_FLOAT_EQ(v.ClipX0, 340);
-    EXPECT_FLOAT_EQ(v.ClipY0, 760);
-    EXPECT_FLOAT_EQ(v.ClipX1, 740);
-    EXPECT_FLOAT_EQ(v.ClipY1, 1160);
+    // The strip spans 340..740 x 760..1160 pixels, the cell 640..1040 x 910..1010: cut at the
+    // strip's right edge, its texture coordinates cut with it (plain colour: all the same).
+    EXPECT_EQ(Bounds(list, 0, 6), (Rect2D{640, 910, 100, 100}));
+    // A sprite is cut where its pixels were: a quarter of the way across.
+    auto sprite = std::make_shared<Texture>("cut", 8, 8, Color::White());
+    cell.SetSprite(sprite);
+    glm::vec4 region;
+    ASSERT_TRUE(GlyphAtlas::Shared().PlaceSprite(sprite, region));
+    float right = 0.0f;
+    for (const UiVertex& corner : Draw().Vertices()) right = std::max(right, corner.U);
+    EXPECT_FLOAT_EQ(right, region.x + 0.25f * (region.z - region.x));
 
     group.SetAlpha(0.0f);
     EXPECT_EQ(Draw().Vertices().size(), 0u);

@@ -149,5 +149,41 @@ TEST_F(TextTest, ShadowAndOutlineGoUnderTheGlyphsAndGlyphsAreRasterisedOnce) {
     EXPECT_EQ(boxes.rasterized, rasterized);  // later frames reuse the atlas
 }
 
+TEST_F(TextTest, UprightGlyphsAndTheirShadowsLieTexelForTexelOnWholePixels) {
+    // A half-size screen: canvas units are half pixels. The renderer filters every read of the
+    // atlas, so a glyph off whole pixels or drawn at another size than its picture would blur.
+    GlyphAtlas::Shared().SetRasterizer(&boxes);
+    struct Case {
+        float size;        // units; 37 is 18.5 pixels, drawn with the pictures made at 19
+        glm::vec2 shadow;  // units; 3 is 1.5 pixels, drawn 2 pixels off
+        int pixelSize;
+    };
+    for (const Case& c : {Case{40, {0, -3}, 20}, Case{37, {3, -3}, 19}}) {
+        SCOPED_TRACE(c.size);
+        Input::SetScreenSize(540, 960);
+        GameObject& root = GetScene().CreateObject("Canvas");
+        UiBuilder::MakeCanvas(root, {1080, 1920}, 0.5f);
+        Text& t = UiBuilder::Label(root, "Text", "ab", c.size);
+        UiBuilder::Place(t, {0, 0}, {101, 203}, {300, 100});
+        t.SetShadow(Color::Black().WithAlpha(0.5f), c.shadow);
+        const UiDrawList& list = Draw();
+        ASSERT_EQ(list.Vertices().size(), 4u * 6u);
+        for (const UiVertex& v : list.Vertices()) {
+            EXPECT_EQ(v.X, std::round(v.X));
+            EXPECT_EQ(v.Y, std::round(v.Y));
+        }
+        // Each quad is its picture's size in pixels: half an em wide, 0.8 em high.
+        for (int quad = 0; quad < 4; ++quad) {
+            const Rect2D r = GlyphBounds(quad, 1);
+            EXPECT_FLOAT_EQ(r.Width, static_cast<float>(c.pixelSize / 2));
+            EXPECT_FLOAT_EQ(r.Height, std::round(0.8f * static_cast<float>(c.pixelSize)));
+        }
+        const Rect2D shadow = GlyphBounds(0, 1), glyph = GlyphBounds(2, 1);
+        EXPECT_FLOAT_EQ(shadow.X - glyph.X, std::round(c.shadow.x * 0.5f));
+        EXPECT_FLOAT_EQ(shadow.Y - glyph.Y, std::round(c.shadow.y * 0.5f));
+        GetScene().Clear();
+    }
+}
+
 } // namespace
 } // namespace Engine

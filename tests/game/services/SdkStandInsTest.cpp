@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "engine/platform/UserPaths.h"
+#include "engine/tasks/Scheduler.h"
 #include "game/configuration/ConfigTestSupport.h"
 #include "game/sdk/AdDisplay.h"
 #include "game/sdk/AdMediationSdk.h"
@@ -93,6 +95,28 @@ TEST_F(StandInFilesTest, CloudEventsAreAppendedAsJsonLines) {
     EXPECT_EQ(Testing::ReadText(CloudAnalyticsSdk::DefaultOutputFile()),
               R"({"event":"purchase","parameters":[{"name":"currency","value":"USD"},{"name":"value","value":0.5}]})"
               "\n");
+}
+
+// A dependency check still running when the game leaves answers into the main-thread queue while
+// the stand-in's destruction waits for it: the queue must still be there, even when the game
+// asked for the stand-in before it ever touched the queue. Run in a fresh process of its own
+// (the death test's), where nothing was made before; a sanitizer build sees the late answer
+// written into a destroyed queue.
+TEST(CloudAnalyticsSdkExitTest, ACheckStillRunningAtExitAnswersIntoALiveQueue) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CloudAnalyticsSdk& sdk = CloudAnalyticsSdk::Instance();
+            Engine::Scheduler::Main().Post([] {});
+            CloudAnalyticsStandInSettings slow;
+            slow.CheckSeconds = 0.2;
+            sdk.SetSettings(slow);
+            sdk.CheckAndFixDependencies([](std::optional<DependencyStatus>, std::exception_ptr) {
+                Engine::Scheduler::Main().Post([] {});
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
