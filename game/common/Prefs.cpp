@@ -81,7 +81,10 @@ IntRead ReadInt(const Json* value, std::int64_t min, std::int64_t max, std::int6
         const double number = value->get<double>();
         // A whole number written with an exponent ("1e10") is still a number of the field's kind.
         if (std::isfinite(number) && number == std::floor(number)) {
-            if (number < static_cast<double>(min) || number > static_cast<double>(max)) return IntRead::OutOfRange;
+            // max + 1 as a double: for the 64-bit maximum, double(max) already rounds up to 2^63,
+            // which no int64 holds, so "number > max" would let it through to the cast.
+            if (number < static_cast<double>(min) || number >= static_cast<double>(max) + 1.0)
+                return IntRead::OutOfRange;
             out = static_cast<std::int64_t>(number);
             return IntRead::Fits;
         }

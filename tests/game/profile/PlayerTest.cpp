@@ -225,6 +225,12 @@ const LoadCase LoadCases[] = {
          ExpectNewProfile(p, store);
          ExpectKeptAside(R"({"MissionsIssueDateRaw":9223372036854775807})", store, log);
      }},
+    // 2^63 written as a fraction is a whole double one past the largest 64-bit integer.
+    {"DateCodeOnePastTheLargestInteger", R"({"MissionsIssueDateRaw":9223372036854775800.57})",
+     [](const Player& p, auto& store, const auto& log) {
+         ExpectNewProfile(p, store);
+         ExpectKeptAside(R"({"MissionsIssueDateRaw":9223372036854775800.57})", store, log);
+     }},
     {"WholeNumberWithAnExponent", R"({"softMoney":2e3})",
      [](const Player& p, auto&, const auto& log) {
          EXPECT_EQ(p.SoftMoney(), 2000);
