@@ -21,6 +21,33 @@ void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::Ren
     uiDrawSum += drawn.UiDrawCalls;
 }
 
+void FrameStats::MarkPaired(bool with) {
+    withScreen.resize(frameMs.size() - 1, false);
+    withScreen.push_back(with);
+}
+
+namespace {
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+/// The median with the screen minus the median without it, over frames [first, last).
+double Added(const std::vector<double>& ms, const std::vector<bool>& with, std::size_t first, std::size_t last,
+             double* without = nullptr, double* withIt = nullptr) {
+    std::vector<double> a, b;
+    for (std::size_t i = first; i < last && i < with.size(); ++i) (with[i] ? b : a).push_back(ms[i]);
+    const double ma = Median(std::move(a)), mb = Median(std::move(b));
+    if (without) *without = ma;
+    if (withIt) *withIt = mb;
+    return mb - ma;
+}
+
+} // namespace
+
 void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const {
     if (frameMs.empty()) return;
     std::vector<double> sorted = frameMs;
@@ -42,7 +69,18 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
                        triangleSum / static_cast<double>(frameMs.size()), shadowTriangleSum / static_cast<double>(frameMs.size()))
         << fmt::format("handed to the rasterizer before the end of the frame: {:.1f} times per frame\n",
                        handoffSum / static_cast<double>(frameMs.size()))
-        << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs)
+        << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs);
+    if (!withScreen.empty()) {
+        double without = 0.0, with = 0.0;
+        const double added = Added(frameMs, withScreen, 0, withScreen.size(), &without, &with);
+        const std::size_t third = withScreen.size() / 3;
+        out << fmt::format("paired frames: median {:.2f} ms without the screen, {:.2f} ms with it: {:+.2f} ms "
+                           "(thirds of the run {:+.2f}, {:+.2f}, {:+.2f} ms)\n",
+                           without, with, added, Added(frameMs, withScreen, 0, third),
+                           Added(frameMs, withScreen, third, 2 * third),
+                           Added(frameMs, withScreen, 2 * third, withScreen.size()));
+    }
+    out
         << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 

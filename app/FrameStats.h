@@ -21,6 +21,10 @@ public:
     /// One frame: when it began and ended, and what the renderer says it drew (draw calls,
     /// instances, triangles, hand-offs to the rasterizer).
     void Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::RenderStats& drawn);
+    /// Marks the frame just added as one of a pair run (`--ui-bench-paired`): drawn with the
+    /// benchmark screen or without it, alternately within one run, so both sets see the same
+    /// game and the same state of the machine.
+    void MarkPaired(bool withScreen);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -29,6 +33,8 @@ private:
     double firstFrameMs = 0.0;
     std::vector<double> frameMs;
     std::vector<int> draws;
+    /// For a pair run, whether each frame had the screen (empty otherwise).
+    std::vector<bool> withScreen;
     double instanceSum = 0.0;
     double exposedSum = 0.0;
     double triangleSum = 0.0;

@@ -90,6 +90,7 @@ struct Options {
     int bots = -1;
     bool closeUp = false;
     bool uiBench = false;
+    bool uiBenchPaired = false;
     std::optional<std::string> replay;
     bool verify = false;
     std::optional<std::string> palette;
@@ -102,11 +103,14 @@ struct Options {
 /// scene load took the last one away). It is only drawn: the autopilot's taps go through it to
 /// the game's own buttons, so that a run with it plays the same matches and screens as one
 /// without (it would otherwise catch the tap on the final screen's skip and keep the game there).
-void EnsureUiBenchScreen(Engine::Scene& scene) {
-    if (scene.FindIncludingInactive("UiBenchScreen")) return;
+Engine::CanvasGroup& EnsureUiBenchScreen(Engine::Scene& scene) {
+    if (Engine::GameObject* made = scene.FindIncludingInactive("UiBenchScreen"))
+        return *made->GetComponent<Engine::CanvasGroup>();
     Engine::GameObject& root = scene.CreateObject("UiBenchScreen");
     Content::BuildUiBenchScreen(root);
-    root.AddComponent<Engine::CanvasGroup>().SetBlocksRaycasts(false);
+    auto& group = root.AddComponent<Engine::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    return group;
 }
 
 Engine::LogLevel ParseLevel(const std::string& name) {
@@ -333,10 +337,14 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
         FrameStats stats(startTime);
         const int frames = options.frames > 0 ? options.frames : 3000;
         for (int i = 0; i < frames && app.IsRunning(); ++i) {
-            if (options.uiBench) EnsureUiBenchScreen(app.GetScene());
+            // A pair run shows the screen on every other frame (a transparent group is not
+            // drawn, but keeps its layout): both halves play the same game on the same machine.
+            const bool withScreen = options.uiBench && (!options.uiBenchPaired || i % 2 == 1);
+            if (options.uiBench) EnsureUiBenchScreen(app.GetScene()).SetAlpha(withScreen ? 1.0f : 0.0f);
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
+            if (options.uiBenchPaired) stats.MarkPaired(withScreen);
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {
@@ -416,6 +424,9 @@ int RunQuorvane(int argc, char** argv) {
     cli.add_flag("--ui-bench", options.uiBench,
                  "With --frame-stats or --screenshot: lay the interface toolkit's benchmark screen (60 widgets) "
                  "over the match");
+    cli.add_flag("--ui-bench-paired", options.uiBenchPaired,
+                 "With --frame-stats: lay the benchmark screen over every other frame only and print the median "
+                 "frame time with and without it, from the same run");
     cli.add_option("--audio-out", options.audioOut,
                    "Write the game's sound to this WAV file (16-bit, 48 kHz stereo) when it stops, with or without a "
                    "window; nothing goes to the sound card");
@@ -452,6 +463,9 @@ int RunQuorvane(int argc, char** argv) {
             throw CLI::ValidationError("--screenshot/--frame-stats", "need the window: leave out --headless");
         if (options.script && (options.screenshot || options.frameStats))
             throw CLI::ValidationError("--script", "cannot be combined with --screenshot or --frame-stats");
+        if (options.uiBenchPaired && !options.frameStats)
+            throw CLI::ValidationError("--ui-bench-paired", "needs --frame-stats");
+        options.uiBench = options.uiBench || options.uiBenchPaired;
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

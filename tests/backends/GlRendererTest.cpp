@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "support/TestWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -42,17 +43,9 @@ class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<Application>();
-        WindowOptions options;
-        options.Width = Size;
-        options.Height = Size;
-        options.Vsync = false;
-        options.Resizable = false;
-        options.PauseOnFocusLoss = false;
-        options.AllowInvisible = true;
         std::string error;
-        platform = SdlPlatform::Create(options, error);
+        platform = Testing::OpenTestWindow(*app, Testing::TestWindowOptions(Size, Size), error);
         if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
-        platform->Attach(*app);
     }
     void TearDown() override {
         platform.reset();

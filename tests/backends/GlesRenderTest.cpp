@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "support/TestWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -97,17 +98,11 @@ void BuildScene(Scene& scene) {
 /// The scene's first frame, drawn through a context of the kind asked for; empty when none.
 RgbaImage Draw(bool gles, bool& gotGles, std::string& error) {
     Application app;
-    WindowOptions options;
-    options.Width = options.Height = Size;
-    options.Vsync = false;
-    options.Resizable = false;
-    options.PauseOnFocusLoss = false;
-    options.AllowInvisible = true;
+    WindowOptions options = Testing::TestWindowOptions(Size, Size);
     options.Gles = gles;
-    auto platform = SdlPlatform::Create(options, error);
+    auto platform = Testing::OpenTestWindow(app, options, error);
     if (!platform) return {};
     gotGles = platform->IsGles();
-    platform->Attach(app);
     platform->SetOverlayBuilder([](Draw2D& list, int, int) {
         list.FillRoundedRect({10, 10, 80, 30}, 12, Color(1, 1, 0));
         list.DrawText("12 coins", {96, 170}, 18, Color::White(), TextAlign::Center);

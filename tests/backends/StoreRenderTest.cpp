@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "support/TestWindow.h"
 #include "engine/render/gl/RgbaImage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -92,16 +93,9 @@ protected:
             Configuration::GameConfigLoader::LoadFile(SourceRoot() / "assets" / "game_config.json", Content::CheckSkin));
         preferences = std::make_unique<PreferenceStore>(dataDir / "preferences.sqlite3");
         app = std::make_unique<Application>();
-        WindowOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Vsync = false;
-        options.Resizable = false;
-        options.PauseOnFocusLoss = false;
         std::string error;
-        platform = SdlPlatform::Create(options, error);
+        platform = Testing::OpenTestWindow(*app, Testing::TestWindowOptions(Width, Height, false), error);
         if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
-        platform->Attach(*app);
     }
     void TearDown() override {
         platform.reset();

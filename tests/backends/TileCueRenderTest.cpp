@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "support/TestWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -40,17 +41,9 @@ protected:
     void SetUp() override {
         RegisterAll();
         app = std::make_unique<Engine::Application>();
-        Engine::WindowOptions options;
-        options.Width = Size;
-        options.Height = Size;
-        options.Vsync = false;
-        options.Resizable = false;
-        options.PauseOnFocusLoss = false;
-        options.AllowInvisible = true;
         std::string error;
-        platform = Engine::SdlPlatform::Create(options, error);
+        platform = Testing::OpenTestWindow(*app, Testing::TestWindowOptions(Size, Size), error);
         if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
-        platform->Attach(*app);
     }
     void TearDown() override {
         ApplyTilePalette(TilePalette::Default);

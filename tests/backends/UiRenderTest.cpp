@@ -23,6 +23,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "support/TestWindow.h"
 #include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -41,16 +42,9 @@ class UiRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<Application>();
-        WindowOptions options;
-        options.Width = Width;
-        options.Height = Height;
-        options.Vsync = false;
-        options.Resizable = false;
-        options.PauseOnFocusLoss = false;
         std::string error;
-        platform = SdlPlatform::Create(options, error);
+        platform = Testing::OpenTestWindow(*app, Testing::TestWindowOptions(Width, Height, false), error);
         if (!platform) GTEST_SKIP() << "no display for the renderer (" << error << "); run under xvfb-run";
-        platform->Attach(*app);
         Scene& scene = app->GetScene();
         auto& eye = scene.CreateObject("Camera");
         Camera& camera = eye.AddComponent<Camera>();

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/FrameStats.h"
+
+namespace Quorvane::App {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A run of `frames` frames whose lengths come from `length(i)`, marked as a pair run when
+/// `paired` (with the screen on odd frames, as the launcher does).
+template <typename Length>
+std::string Printed(int frames, bool paired, Length length) {
+    const FrameStats::TimePoint start{};
+    FrameStats stats(start);
+    FrameStats::TimePoint at = start;
+    for (int i = 0; i < frames; ++i) {
+        const auto end = at + length(i);
+        stats.Add(at, end, Engine::RenderStats{});
+        if (paired) stats.MarkPaired(i % 2 == 1);
+        at = end;
+    }
+    std::ostringstream out;
+    stats.Print(out, "test", 540, 960);
+    return out.str();
+}
+
+std::string PairedLine(const std::string& printed) {
+    const auto from = printed.find("paired frames:");
+    if (from == std::string::npos) return {};
+    return printed.substr(from, printed.find('\n', from) - from);
+}
+
+TEST(FrameStatsTest, PairRunComparesTheFramesWithTheScreenToTheFramesWithoutIt) {
+    // 5 ms without, 7 ms with: the overall median lies between and says nothing; the pair says +2.
+    const std::string printed = Printed(300, true, [](int i) { return i % 2 == 1 ? 7ms : 5ms; });
+    EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 7.00 ms with it: +2.00 ms "
+                                   "(thirds of the run +2.00, +2.00, +2.00 ms)");
+}
+
+TEST(FrameStatsTest, PairRunFollowsTheMachineSlowingDownInEachThird) {
+    // The machine slows down by 3 ms in the last third; each third still compares like with like.
+    const std::string printed = Printed(300, true, [](int i) {
+        const auto slow = i >= 200 ? 3ms : 0ms;
+        return (i % 2 == 1 ? 6ms : 5ms) + slow;
+    });
+    EXPECT_NE(PairedLine(printed).find("(thirds of the run +1.00, +1.00, +1.00 ms)"), std::string::npos) << printed;
+}
+
+TEST(FrameStatsTest, AnOrdinaryRunPrintsNoPairs) {
+    EXPECT_EQ(PairedLine(Printed(100, false, [](int) { return 5ms; })), "");
+}
+
+} // namespace
+} // namespace Quorvane::App
