@@ -45,6 +45,10 @@ public:
     /// The keys and the pad may focus it. Off for full-area tap targets (a popup's close area, an
     /// ad's picture), which a focus ring would only frame as the whole screen.
     bool Navigable = true;
+    /// The keys' focus starts here when it is first shown on a screen or popup (the screen's main
+    /// action), rather than on the top-left button: the first such button in reading order that
+    /// can take the focus.
+    bool StartsFocus = false;
 
     /// Pressed by a finger, the mouse or a key right now.
     bool IsPressed() const { return pressed; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/app/Time.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -259,7 +260,9 @@ void EventSystem::ReadKeys() {
                             PadDown(GamepadButton::South);
     const bool submitUp =
         Input::GetKeyUp(KeyCode::Return) || Input::GetKeyUp(KeyCode::Space) || PadUp(GamepadButton::South);
-    if (submitDown && !keyPressing && !pressing) {
+    if (submitDown && InSubmitGrace()) {
+        // Pressed as the screen changed: not meant for this screen's buttons.
+    } else if (submitDown && !keyPressing && !pressing) {
         Button* b = focused.Get();
         if (b && focusVisible) {
             keyPressing = true;
@@ -290,6 +293,32 @@ void EventSystem::ReadKeys() {
     }
 
     if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Back) || PadDown(GamepadButton::East)) Back();
+}
+
+void EventSystem::NewTopmost() {
+    topmostSince = Time::RealTime();
+    if (keyPressing) {
+        // The key went down on the screen before: its button lifts, and nothing clicks.
+        keyPressing = false;
+        if (GameObject* target = keyPressTarget.Get()) {
+            PointerEvent e;
+            e.PointerId = PointerEvent::KeysPointerId;
+            e.Position = e.PressPosition = lastPosition;
+            e.PressTarget = target;
+            Send(*target, Dispatch::Up, e);
+        }
+        keyPressTarget = nullptr;
+    }
+    Button* previous = focused.Get();
+    focused = nullptr;
+    focusVisible = false;
+    ApplyFocusLook(previous);
+}
+
+bool EventSystem::InSubmitGrace() const {
+    if (topmostSince < 0.0) return false;
+    const double since = Time::RealTime() - topmostSince;
+    return since >= 0.0 && since < SubmitGraceSeconds;
 }
 
 bool EventSystem::IsFocusable(const Button& button) const {
@@ -349,8 +378,13 @@ void EventSystem::MoveFocusInOrder(int step) {
     Button* current = focused.Get();
     auto at = std::find(order.begin(), order.end(), current);
     if (!focusVisible || at == order.end()) {
-        // The focus shows where it was (or on the first button); the key moves nothing yet.
-        SetFocus(at != order.end() ? current : order.front());
+        // The focus shows where it was (or where the screen starts it, or on the first button);
+        // the key moves nothing yet.
+        if (at == order.end()) {
+            const auto start = std::find_if(order.begin(), order.end(), [](const Button* b) { return b->StartsFocus; });
+            current = start != order.end() ? *start : order.front();
+        }
+        SetFocus(current);
         return;
     }
     const int n = static_cast<int>(order.size());

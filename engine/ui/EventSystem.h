@@ -34,8 +34,12 @@ class Scene;
 ///
 /// Keys and pad: Tab (Shift+Tab backwards), ↑ ↓ ← → and the d-pad move a visible focus between
 /// the interactable, `Navigable` buttons the pointer could reach now (a button under a popup is not one); the
-/// first key shows the focus on the top-left button. Return, Space or the pad's south button
-/// press the focused button (down on the key's press, up and click on its release). Esc, the
+/// first key shows the focus, on the first button that `StartsFocus` or else the top-left one.
+/// Return, Space or the pad's south button press the focused button (down on the key's press, up
+/// and click on its release). When a new screen or popup comes up (`NewTopmost`), the focus is
+/// hidden, a key press in progress ends without a click, and for `SubmitGraceSeconds` of real
+/// time these keys do nothing at all: a key still held from before, or pressed out of habit as
+/// the screen changed (jumping as the match ends), never presses the new screen's buttons. Esc, the
 /// Back key or the pad's east button ask the back handlers, latest first, until one takes it (the
 /// screen framework's closes the topmost popup). While a `SwipeDetector` with key swipes is enabled
 /// ← and → are its own. The focused button is tinted `Highlighted` and framed by a bright ring
@@ -46,6 +50,9 @@ public:
     float DragThresholdInches = 0.1f;
     /// Keys and the pad move the focus and press buttons.
     bool NavigationEnabled = true;
+    /// After a new screen or popup came up, Return, Space and the pad's south button wait this long
+    /// (real seconds) before they press or show anything.
+    float SubmitGraceSeconds = 0.4f;
     /// The ring around the focused button.
     Color FocusRingColor = Color::FromHex(0xffd23f);
 
@@ -66,6 +73,13 @@ public:
     bool FocusVisible() const { return focusVisible; }
     /// Moves the focus to `button` (null clears it) and shows it.
     void SetFocus(Button* button);
+
+    /// A new screen or popup is now the topmost: the focus starts over (hidden until a key) and the
+    /// press keys wait `SubmitGraceSeconds`. The screen framework calls it on every screen and popup
+    /// it shows.
+    void NewTopmost();
+    /// Return, Space and the pad's south button are being held off after a new topmost screen.
+    bool InSubmitGrace() const;
 
     /// Presses `button` as the player would with a key: down, up and click at once (its press
     /// animation and sound run as for a tap). For the back key's handlers.
@@ -121,6 +135,8 @@ private:
     /// The key press of the focused button in progress: the key that went down.
     bool keyPressing = false;
     Ref<GameObject> keyPressTarget;
+    /// When the last new screen or popup came up (real time), or negative for never.
+    double topmostSince = -1.0;
 
 };
 

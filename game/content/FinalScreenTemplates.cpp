@@ -136,6 +136,9 @@ void BuildFinalScreen(Engine::GameObject& root) {
                                                           Palette::Orange, Palette::OrangeBase, {0.5f, 1.0f}, {0.0f, -20.0f},
                                                           {660.0f, 176.0f});
     screen.showAdButton = video.Button;
+    // The keys start on the screen's main action (the video, then skip or continue), never on
+    // watch again in the corner.
+    video.Button->StartsFocus = true;
     ScreenKit::Icon(*video.Face, "Video", "VideoIcon", {0.0f, 0.5f}, {110.0f, 0.0f}, {110.0f, 110.0f});
     Engine::Text& prize = ScreenKit::Caption(*video.Face, "Prize", "+75", 84.0f, glm::vec4(190.0f, 0.0f, 150.0f, 0.0f));
     screen.videoPrizeText = &prize;
@@ -150,6 +153,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
                                                          {0.0f, 0.0f}, {400.0f, 110.0f});
     ScreenKit::Caption(*skip.Face, "Text", "SKIP", 56.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     screen.skipAdButton = skip.Button;
+    skip.Button->StartsFocus = true;
 
     // After the video: continue, where the offer was.
     Engine::RectTransform& continueHolder = UiBuilder::Child(area, "continueButtonGO");
@@ -160,6 +164,7 @@ void BuildFinalScreen(Engine::GameObject& root) {
                                                          {0.5f, 1.0f}, {0.0f, -20.0f}, {660.0f, 176.0f});
     ScreenKit::Caption(*next.Face, "Text", "CONTINUE", 76.0f, glm::vec4(40.0f, 0.0f, 40.0f, 0.0f));
     screen.continueButton = next.Button;
+    next.Button->StartsFocus = true;
 
     // Watch the match again: a small pill in the top-left corner, across from the coins.
     Engine::RectTransform& watchHolder = UiBuilder::Child(safe, "watchAgainGO");

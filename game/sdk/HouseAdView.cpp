@@ -54,6 +54,8 @@ HouseAdView& HouseAdView::Make(Engine::Scene& scene, std::shared_ptr<AdPlayback>
     const bool rewarded = ad->Format() == AdFormat::Rewarded;
     view.ad = std::move(ad);
     view.Build(rewarded);
+    // It comes over whatever was shown, often on its own: keys meant for that press nothing here.
+    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
     return view;
 }
 
@@ -201,6 +203,8 @@ void HouseAdView::Close() {
     std::shared_ptr<AdPlayback> finished = std::move(ad);
     finished->Close();
     GetScene().Destroy(GetGameObject());
+    // The screen under it is back (often changed: the prize paid); the keys start over there.
+    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
 }
 
 void HouseAdView::OnDestroy() {

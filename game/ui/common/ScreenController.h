@@ -23,7 +23,9 @@ namespace Quorvane::UI::Common {
 ///
 /// While the key U is held, the current screen is hidden (a look at the scene behind it).
 /// The back key (Esc, Back, the pad's east button) presses the close button of the topmost popup
-/// that is still open.
+/// that is still open. Every screen and popup shown starts the keys' focus over, and the press
+/// keys wait a moment before they work on it, so keys meant for what was there before (the
+/// match's jump) press nothing on it.
 class ScreenController : public Quorvane::Common::Singleton<ScreenController> {
 public:
     /// A popup template and the exact class of the popup it makes.
@@ -61,6 +63,7 @@ public:
             if (!screen || typeid(*screen) != typeid(T)) continue;
             currentScreen = screen;
             screen->GetGameObject().SetActive(true);
+            NewTopmost();
             return static_cast<T*>(screen);
         }
         throw std::runtime_error(std::string("Sequence contains no matching element: no screen of class ") +
@@ -75,6 +78,7 @@ public:
         for (const PopupPrefab& prefab : popupPrefabs) {
             if (prefab.Type != std::type_index(typeid(T)) || !prefab.Template) continue;
             Engine::GameObject& copy = GetScene().Instantiate(*prefab.Template, &GetTransform());
+            NewTopmost();
             return copy.GetComponent<T>();
         }
         throw std::out_of_range(std::string("Index was out of range: no popup template of class ") + typeid(T).name());
@@ -89,6 +93,8 @@ public:
 
 private:
     void HideCurrentScreen();
+    /// Tells the keys that a new screen or popup is on top (see `Engine::EventSystem::NewTopmost`).
+    static void NewTopmost();
     static void HideScreen(BaseScreen& screen);
     bool BackToTopmostPopup();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
@@ -291,6 +292,65 @@ TEST_F(FocusTest, ReturnSpaceOrSouthPressTheFocusedButtonAndATouchHidesTheFocus)
     EXPECT_FALSE(events->FocusVisible());
     EXPECT_FALSE(topRight->IsFocused());
     EXPECT_EQ(clicked.back(), "BottomLeft");
+}
+
+TEST_F(FocusTest, ANewScreenStartsTheFocusOnItsMainButtonAndHoldsThePressKeysOffAMoment) {
+    // The player was on the screen before with the focus shown and a key down on a button.
+    Key(KeyCode::Tab);
+    ASSERT_EQ(Focused(), "TopLeft");
+    bottomRight->StartsFocus = true;
+    Input::InjectKey(KeyCode::Space, true);
+    app->RunFrame();
+    ASSERT_TRUE(topLeft->IsPressed());
+
+    // A new screen comes up while Space is still held.
+    events->NewTopmost();
+    app->RunFrame();
+    EXPECT_FALSE(topLeft->IsPressed()) << "the held key's button lifts";
+    EXPECT_EQ(Focused(), "") << "the focus starts over, hidden";
+    Input::InjectKey(KeyCode::Space, false);
+    app->RunFrame();
+    EXPECT_TRUE(clicked.empty()) << "a key held from before clicks nothing on its release";
+
+    // Presses within the grace do nothing at all, with any of the three keys; Esc and a tap work.
+    Input::InjectGamepadConnected(true);
+    int backs = 0;
+    const int token = EventSystem::AddBackHandler([&] { return ++backs > 0; });
+    const double shownAt = Time::RealTime();
+    for (int i = 0; Time::RealTime() - shownAt < events->SubmitGraceSeconds * 0.8; ++i) {
+        ASSERT_LT(i, 100);
+        switch (i % 3) {
+        case 0: Key(KeyCode::Space); break;
+        case 1: Key(KeyCode::Return); break;
+        default:
+            Input::InjectGamepadButton(GamepadButton::South, true);
+            app->RunFrame();
+            Input::InjectGamepadButton(GamepadButton::South, false);
+            app->RunFrame();
+        }
+        EXPECT_EQ(Focused(), "");
+    }
+    EXPECT_TRUE(clicked.empty());
+    Key(KeyCode::Escape);
+    EXPECT_EQ(backs, 1) << "back is never held off";
+    EventSystem::RemoveBackHandler(token);
+    Tap({300, 800});
+    EXPECT_EQ(clicked, (std::vector<std::string>{"BottomLeft"})) << "nor is the pointer";
+    clicked.clear();
+
+    // After it, the first press shows the focus on the screen's main button, the next presses it.
+    while (events->InSubmitGrace()) app->RunFrame();
+    Key(KeyCode::Space);
+    EXPECT_EQ(Focused(), "BottomRight");
+    EXPECT_TRUE(clicked.empty());
+    Key(KeyCode::Return);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"BottomRight"}));
+
+    // Arrows and Tab are never held off; a main button out of reach leaves the top-left one.
+    events->NewTopmost();
+    bottomRight->GetGameObject().SetActive(false);
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), "TopLeft");
 }
 
 TEST_F(FocusTest, BackAsksTheHandlersLatestFirstThenSaysNobodyTookIt) {
