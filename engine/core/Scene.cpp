@@ -187,12 +187,14 @@ void Scene::RunHookList(std::vector<Component*>& list, std::uint8_t bit) {
         }
         list[kept++] = c;
         running = c;
+        runningPass = bit;
         switch (bit) {
         case Component::FixedBit: Guarded("FixedUpdate", *c->gameObject, [&] { c->FixedUpdate(); }); break;
         case Component::UpdateBit: Guarded("Update", *c->gameObject, [&] { c->Update(); }); break;
         default: Guarded("LateUpdate", *c->gameObject, [&] { c->LateUpdate(); }); break;
         }
         running = nullptr;
+        runningPass = 0;
         if (!(c->wantsHooks & bit)) {
             c->listedHooks &= static_cast<std::uint8_t>(~bit);
             --kept;

@@ -101,6 +101,9 @@ public:
     /// The component whose FixedUpdate, Update or LateUpdate is running now; nullptr between
     /// hooks (a replay recorder asks which of two callers came first).
     Component* RunningComponent() const { return running; }
+    /// A component's Update is running now (not its FixedUpdate or LateUpdate, nor anything
+    /// between the passes: routines, destructions, events).
+    bool InUpdatePass() const { return running != nullptr && runningPass == Component::UpdateBit; }
     /// Whether `a` runs before `b` in the FixedUpdate pass (`fixedStep`) or the Update pass;
     /// false when either is not in that pass.
     bool RunsBefore(const Component& a, const Component& b, bool fixedStep) const;
@@ -139,6 +142,8 @@ private:
     ComponentList pendingStart;
     std::vector<Component*> fixedList, updateList, lateList;
     Component* running = nullptr;
+    /// The hook bit of the pass `running` is in.
+    std::uint8_t runningPass = 0;
     struct PendingDestroy {
         ObjectHandle target;
         double dueTime;

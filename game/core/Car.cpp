@@ -201,6 +201,7 @@ void Car::Jump() {
 }
 
 void Car::Update() {
+    lastUpdateFrame = Engine::Time::FrameCount();
     if (aura) aura->RotateGloves();
     if (raceStarted && rocketLauncher) rocketLauncher->TryShot();
 }

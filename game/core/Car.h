@@ -138,6 +138,9 @@ public:
     bool WaitForJump() const { return waitForJump; }
     /// Seconds of game time of the last applied jump (0 before the first).
     float LastJumpTime() const { return static_cast<float>(lastJumpTime); }
+    /// The frame (`Time::FrameCount`) in which the car last ran its Update; -1 before the first.
+    /// The replay recorder asks whether a call came after the car in its frame.
+    std::int64_t LastUpdateFrame() const { return lastUpdateFrame; }
 
     void Awake() override;
     void Start() override;
@@ -171,6 +174,7 @@ private:
     /// Kept for authored data; nothing reads it.
     bool currentRotationSide = false;
     double lastJumpTime = 0.0;
+    std::int64_t lastUpdateFrame = -1;
     std::unique_ptr<GlovesAura> aura;
     std::unique_ptr<Bonuses::RocketLauncher> rocketLauncher;
     Engine::Ref<CarView> view;

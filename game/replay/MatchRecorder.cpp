@@ -123,10 +123,23 @@ void MatchRecorder::OnFixedStep(const Core::Game& current) {
     if (timeline.Step() % StepsPerCheck == 0) Stretch().Checks.push_back({timeline.Step(), StateHash(current)});
 }
 
+ActionOrder MatchRecorder::OrderToCar() const {
+    // The car that ran its Update in this frame: a call now comes after it, from a component
+    // later in the update pass or after the pass. A car that has not run (just made, or none)
+    // cannot tell the difference.
+    const Core::Car* car = game ? game->PlayerCar() : nullptr;
+    if (!car || Engine::Time::InFixedStep() || car->LastUpdateFrame() != Engine::Time::FrameCount())
+        return ActionOrder::BeforeCar;
+    const Engine::Scene* scene = Engine::Scene::Current();
+    return scene && scene->InUpdatePass() ? ActionOrder::AfterCar : ActionOrder::AfterUpdates;
+}
+
 void MatchRecorder::Action(ActionKind kind, std::string name) {
     if (!recording) return;
     NoteFrame();
-    Stretch().Actions.push_back({timeline.Frame(), kind, std::move(name), BeforeUpdate()});
+    const bool before = BeforeUpdate();
+    Stretch().Actions.push_back(
+        {timeline.Frame(), kind, std::move(name), before, before ? ActionOrder::BeforeCar : OrderToCar()});
 }
 
 void MatchRecorder::Input(InputKind kind, float value) {
@@ -155,8 +168,7 @@ void MatchRecorder::OnLeave(const Core::Game& current) {
     NoteFrame();
     // Left by the session (the final screen, the simulator) rather than by the win itself, which
     // the match controller does on its own in the physics step.
-    if (!Engine::Time::InFixedStep())
-        Stretch().Actions.push_back({timeline.Frame(), ActionKind::Leave, {}, BeforeUpdate()});
+    if (!Engine::Time::InFixedStep()) Action(ActionKind::Leave);
     if (!inMatch) return;
     inMatch = false;
     for (const UI::RacerInfo& row : current.OutOfPlayCars())

@@ -87,6 +87,8 @@ private:
     void NoteFrame();
     void Action(ActionKind kind, std::string name = {});
     bool BeforeUpdate() const;
+    /// Where a call after the match controller's update comes relative to the player's car.
+    ActionOrder OrderToCar() const;
     void Input(InputKind kind, float value);
 
     const Configuration::GameConfig& config;

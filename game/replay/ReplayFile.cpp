@@ -177,6 +177,22 @@ std::vector<ReplayInput> ReadInputs(Reader& r) {
     return inputs;
 }
 
+// Actions: the kind in the low bits; the high bit marks one done before the match controller's
+// update, the next two (version 2 on) one after the player's car in the update pass or after
+// the whole update pass.
+enum ActionCode : std::uint8_t { ActionKindBits = 0x1f, AfterUpdatesBit = 0x20, AfterCarBit = 0x40, BeforeUpdateBit = 0x80 };
+
+std::uint8_t ActionByte(const ReplayAction& action) {
+    std::uint8_t code = static_cast<std::uint8_t>(action.Kind);
+    if (action.BeforeUpdate) code |= BeforeUpdateBit;
+    switch (action.BeforeUpdate ? ActionOrder::BeforeCar : action.Order) {
+    case ActionOrder::BeforeCar: break;
+    case ActionOrder::AfterCar: code |= AfterCarBit; break;
+    case ActionOrder::AfterUpdates: code |= AfterUpdatesBit; break;
+    }
+    return code;
+}
+
 void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     for (const std::uint64_t word : m.Seed) w.U64(word);
     w.I32(m.LevelBlock);
@@ -219,7 +235,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     std::uint32_t previousFrame = 0;
     for (const ReplayAction& action : m.Actions) {
         w.Key(action.Frame, previousFrame);
-        w.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(action.Kind) | (action.BeforeUpdate ? 0x80 : 0)));
+        w.U8(ActionByte(action));
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) w.Str(action.Name);
     }
     WriteInputs(w, m.StepInputs);
@@ -232,7 +248,7 @@ void WriteMatch(Writer& w, const ReplayMatch& m, double frameStep) {
     }
 }
 
-ReplayMatch ReadMatch(Reader& r, double frameStep) {
+ReplayMatch ReadMatch(Reader& r, double frameStep, std::uint32_t version) {
     ReplayMatch m;
     for (std::uint64_t& word : m.Seed) word = r.U64();
     m.LevelBlock = r.I32();
@@ -273,8 +289,18 @@ ReplayMatch ReadMatch(Reader& r, double frameStep) {
     for (ReplayAction& action : m.Actions) {
         action.Frame = previousFrame = r.Key(previousFrame);
         const std::uint8_t code = r.U8();
-        action.BeforeUpdate = (code & 0x80) != 0;
-        const std::uint8_t kind = code & 0x7f;
+        action.BeforeUpdate = (code & BeforeUpdateBit) != 0;
+        std::uint8_t kind = code & static_cast<std::uint8_t>(~BeforeUpdateBit);
+        if (version >= 2) {
+            const std::uint8_t order = code & (AfterCarBit | AfterUpdatesBit);
+            // Before the match controller's update is before the car; one place at a time.
+            if (order == (AfterCarBit | AfterUpdatesBit) || (order != 0 && action.BeforeUpdate))
+                throw ReplayError("the replay is damaged (an action in no place of its frame)");
+            action.Order = order == AfterCarBit      ? ActionOrder::AfterCar
+                           : order == AfterUpdatesBit ? ActionOrder::AfterUpdates
+                                                      : ActionOrder::BeforeCar;
+            kind &= ActionKindBits;
+        }
         if (kind > static_cast<std::uint8_t>(ActionKind::SetTrail)) throw ReplayError("the replay is damaged (an unknown action)");
         action.Kind = static_cast<ActionKind>(kind);
         if (action.Kind == ActionKind::SetSkin || action.Kind == ActionKind::SetTrail) action.Name = r.Str();
@@ -384,8 +410,9 @@ ReplayFile ReplayFile::Decode(const std::string& bytes) {
         throw ReplayError("not a Quorvane replay");
     Reader head(std::string_view(bytes).substr(MagicSize));
     const std::uint32_t version = head.U32();
-    if (version != Version)
-        throw ReplayError(fmt::format("replay format version {} (this game reads version {})", version, Version));
+    if (version < ReplayFile::OldestVersion || version > Version)
+        throw ReplayError(fmt::format("replay format version {} (this game reads versions {} to {})", version,
+                                      ReplayFile::OldestVersion, Version));
     const std::uint32_t length = head.U32();
     const std::size_t payloadAt = MagicSize + 8;
     if (bytes.size() < payloadAt + length + 8) throw ReplayError("the replay ends early");
@@ -407,7 +434,7 @@ ReplayFile ReplayFile::Decode(const std::string& bytes) {
     }
     if (f.Prelude.empty()) throw ReplayError("the replay is damaged (it has no first frame)");
     f.Matches.resize(static_cast<std::size_t>(r.Count()));
-    for (ReplayMatch& match : f.Matches) match = ReadMatch(r, f.FrameStep);
+    for (ReplayMatch& match : f.Matches) match = ReadMatch(r, f.FrameStep, version);
     if (f.Matches.empty()) throw ReplayError("the replay holds no match");
     if (!r.AtEnd()) throw ReplayError("the replay is damaged (its payload runs on)");
     return f;

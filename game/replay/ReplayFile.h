@@ -39,6 +39,12 @@ struct ReplayInput {
 /// update): the bots set up, boosters given, the start, the player leaving, a skin or trail chosen
 /// in the store (`Name`).
 enum class ActionKind : std::uint8_t { SetupBots = 0, GiveGloves = 1, GiveRocket = 2, Start = 3, Leave = 4, SetSkin = 5, SetTrail = 6 };
+/// Where an action done after the match controller's update came in its frame as seen from the
+/// player's car: before the car ran its Update (or with no car that ran), after it in the update
+/// pass (a component later in the frame's order), or after the whole update pass (a routine, a
+/// LateUpdate, a destruction). A match started after the car's Update lets the car's rocket go
+/// in the next frame, not in this one.
+enum class ActionOrder : std::uint8_t { BeforeCar = 0, AfterCar = 1, AfterUpdates = 2 };
 struct ReplayAction {
     std::uint32_t Frame = 0;
     ActionKind Kind = ActionKind::Start;
@@ -46,6 +52,9 @@ struct ReplayAction {
     /// Done before the match controller's update of that frame (by something that runs before
     /// the session in the frame's order), not after it.
     bool BeforeUpdate = false;
+    /// For an action after the match controller's update: its place relative to the player's car
+    /// (files of format version 1 do not say: BeforeCar, and they play as they always did).
+    ActionOrder Order = ActionOrder::BeforeCar;
     friend bool operator==(const ReplayAction&, const ReplayAction&) = default;
 };
 
@@ -103,7 +112,10 @@ struct ReplayMatch {
 /// bytes), the inputs and checks are delta coded, and a turn repeating the last value costs two
 /// bytes: a minute of play takes some 10 to 20 KB.
 struct ReplayFile {
-    static constexpr std::uint32_t Version = 1;
+    /// The version written. Version 1 (whose actions do not say where they came relative to the
+    /// player's car) is still read.
+    static constexpr std::uint32_t Version = 2;
+    static constexpr std::uint32_t OldestVersion = 1;
     static constexpr char Magic[9] = "QVREPLAY";
     /// The usual file name extension.
     static constexpr const char* Extension = ".qvreplay";
@@ -126,7 +138,7 @@ struct ReplayFile {
 
     std::string Encode() const;
     /// Throws ReplayError naming what is wrong: "not a Quorvane replay", "replay format version N
-    /// (this game reads version 1)", "the replay ends early", "the replay is damaged (...)".
+    /// (this game reads versions 1 to 2)", "the replay ends early", "the replay is damaged (...)".
     static ReplayFile Decode(const std::string& bytes);
 
     /// Writes the file whole or not at all (a temporary file renamed over it). Throws ReplayError.

@@ -77,14 +77,14 @@ void ReplaySession::Update() {
     // the match controller's update as there; the next stretch's setup at the end of this one's
     // last frame.
     feed->NoteFrame();
-    RunActions(true);
+    RunActions(ActionPass::BeforeUpdate);
     const bool nextBefore = NextStretchDue() && file->Matches[feed->StretchIndex() + 1].SetupBeforeUpdate;
     if (nextBefore) NextStretch();
     game->Update();
-    RunActions(false);
+    RunActions(ActionPass::AfterUpdate);
     if (NextStretchDue()) {
         NextStretch();
-        RunActions(false);
+        RunActions(ActionPass::AfterUpdate);
     }
 }
 
@@ -94,16 +94,34 @@ bool ReplaySession::NextStretchDue() const {
 
 void ReplaySession::NextStretch() {
     // Whatever the stretch still had for its last frame comes first.
-    RunActions(false);
+    RunActions(ActionPass::AfterUpdates);
     gamePlace = Model::GamePlace::Menu;
     SetUpStretch(file->Matches[feed->StretchIndex() + 1]);
 }
 
-void ReplaySession::RunActions(bool beforeUpdate) {
+namespace {
+
+ReplaySession::ActionPass PassOf(const ReplayAction& action) {
+    using Pass = ReplaySession::ActionPass;
+    if (action.BeforeUpdate) return Pass::BeforeUpdate;
+    switch (action.Order) {
+    case ActionOrder::BeforeCar: break;
+    case ActionOrder::AfterCar: return Pass::AfterCar;
+    case ActionOrder::AfterUpdates: return Pass::AfterUpdates;
+    }
+    return Pass::AfterUpdate;
+}
+
+}  // namespace
+
+void ReplaySession::RunActions(ActionPass pass) {
+    if (!game) return;
     const ReplayMatch& stretch = feed->Stretch();
     const std::uint32_t frame = feed->Timeline().Frame();
-    while (nextAction < stretch.Actions.size() && stretch.Actions[nextAction].Frame <= frame &&
-           (!beforeUpdate || stretch.Actions[nextAction].BeforeUpdate)) {
+    // An action's frame and place only go forward: the first one not yet due stops the rest.
+    while (nextAction < stretch.Actions.size() &&
+           (stretch.Actions[nextAction].Frame < frame ||
+            (stretch.Actions[nextAction].Frame == frame && PassOf(stretch.Actions[nextAction]) <= pass))) {
         const ReplayAction& action = stretch.Actions[nextAction++];
         switch (action.Kind) {
         case ActionKind::SetupBots:
@@ -170,6 +188,11 @@ void ReplayDriver::Update() {
     if (!session || !session->IsSetUp()) return;
     Follow();
     Play(session->Feed().Stretch().FrameInputs, nextFrameInput, session->Feed().Timeline().Frame());
+    if (!early) session->RunActions(ReplaySession::ActionPass::AfterCar);
+}
+
+void ReplayDriver::LateUpdate() {
+    if (!early && session && session->IsSetUp()) session->RunActions(ReplaySession::ActionPass::AfterUpdates);
 }
 
 }  // namespace Quorvane::Replay

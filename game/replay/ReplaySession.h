@@ -44,6 +44,14 @@ public:
     /// component runs after everything already in the frame's order. Retires the one before.
     void MakeLateDriver();
 
+    /// Where in a frame the recorded doings are played: before the match controller's update,
+    /// after it (from the session, before the player's car), after the car's Update (from the
+    /// late driver's Update), after the frame's update pass (from the late driver's LateUpdate).
+    enum class ActionPass { BeforeUpdate, AfterUpdate, AfterCar, AfterUpdates };
+    /// The recorded doings due by this point of the frame: those of earlier frames not yet played
+    /// and this frame's up to `pass`.
+    void RunActions(ActionPass pass);
+
     // ---- IMeta ----
     Model::Player& Player() override { return *player; }
     Core::Game& Game() override { return *game; }
@@ -70,9 +78,6 @@ public:
 
 private:
     void SetUpStretch(const ReplayMatch& stretch);
-    /// The recorded doings due by this frame: only those done before the match controller's
-    /// update when `beforeUpdate`, all of them otherwise.
-    void RunActions(bool beforeUpdate);
     bool NextStretchDue() const;
     void NextStretch();
 
@@ -92,7 +97,8 @@ private:
 /// Plays the recorded input into the match controller, in the recorded steps and frames, from
 /// the side of the player's car the recording's controls called from: the early driver (made
 /// before the first car) plays the calls made before the car ran, the late one (put after each
-/// new car) the calls made after it.
+/// new car) the calls made after it, and the session's doings recorded after the car's Update
+/// (in its Update) or after the frame's update pass (in its LateUpdate).
 class ReplayDriver final : public Engine::Component {
 public:
     /// `session` must outlive the driver.
@@ -102,6 +108,7 @@ public:
 
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void Play(const std::vector<ReplayInput>& inputs, std::size_t& cursor, std::uint32_t now);
