@@ -25,16 +25,18 @@ std::filesystem::path RepositoryRoot() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-/// Three recorded matches of the simulator on a small field with three bots, in a folder of
-/// their own.
+/// Five recorded matches of the simulator on a small field with three bots, in a folder of
+/// their own, from a fresh profile: the gloves are offered before the second and the free rocket
+/// before the fourth.
 class ReplayTest : public ::testing::Test {
 protected:
+    static constexpr int Matches = 5;
     void SetUp() override {
         std::random_device entropy;
         base = std::filesystem::temp_directory_path() / ("quorvane-replay-test-" + std::to_string(entropy()));
         std::filesystem::create_directories(base / "data");
         std::filesystem::create_directories(base / "replays");
-        options.Matches = 3;
+        options.Matches = Matches;
         options.Seed = 17;
         options.Bots = 3;
         options.FieldSize = 9;
@@ -61,8 +63,8 @@ protected:
 };
 
 TEST_F(ReplayTest, EveryRecordedMatchPlaysAgainBitForBit) {
-    ASSERT_EQ(rows.size(), 3u);
-    for (int match = 1; match <= 3; ++match) {
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(Matches));
+    for (int match = 1; match <= Matches; ++match) {
         const Replay::ReplayFile replay = Load(match);
         // A replay of match n carries the n - 1 before it: the same world, played again.
         ASSERT_EQ(replay.Matches.size(), static_cast<std::size_t>(match));
@@ -73,6 +75,33 @@ TEST_F(ReplayTest, EveryRecordedMatchPlaysAgainBitForBit) {
         EXPECT_EQ(result.Place, rows[static_cast<std::size_t>(match - 1)].Place) << "match " << match;
         EXPECT_GE(result.Checks, replay.Last().Checks.size());
     }
+}
+
+/// The offers' popups start their match as they close, after the player's car has run its
+/// Update in that frame: the car's rocket goes in the next frame. Played from before the car (all
+/// a version 1 file can say), the rocket goes a frame early, homes on a target a step behind,
+/// and the match goes another way.
+TEST_F(ReplayTest, AMatchStartedAfterThePlayersCarPlaysFromThere) {
+    Replay::ReplayFile replay = Load(4);
+    const Configuration::GameConfig config = ConfigFor(replay);
+    const auto find = [&](Replay::ActionKind kind) -> Replay::ReplayAction* {
+        for (Replay::ReplayAction& action : replay.Matches.back().Actions)
+            if (action.Kind == kind) return &action;
+        return nullptr;
+    };
+    ASSERT_NE(find(Replay::ActionKind::GiveRocket), nullptr) << "the fourth match has the free rocket";
+    Replay::ReplayAction* start = find(Replay::ActionKind::Start);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->BeforeUpdate);
+    EXPECT_EQ(start->Order, Replay::ActionOrder::AfterUpdates);
+    ASSERT_TRUE(Replay::Verify(replay, config).Verified);
+
+    for (Replay::ReplayMatch& stretch : replay.Matches)
+        for (Replay::ReplayAction& action : stretch.Actions) action.Order = Replay::ActionOrder::BeforeCar;
+    const Replay::VerifyResult early = Replay::Verify(replay, config);
+    EXPECT_FALSE(early.Verified);
+    ASSERT_TRUE(early.Mismatch.has_value());
+    EXPECT_EQ(early.Mismatch->Stretch, 3u) << early.Describe();
 }
 
 TEST_F(ReplayTest, ASteeringChangeIsFoundAtTheFirstCheckAfterIt) {

@@ -48,8 +48,11 @@ ReplayFile Sample() {
         match.Frames.push_back({now, i == 50});
         now += i == 70 ? 0.031 : file.FrameStep;
     }
-    match.Actions = {{3, ActionKind::SetupBots, {}}, {3, ActionKind::GiveGloves, {}}, {3, ActionKind::GiveRocket, {}},
-                     {4, ActionKind::Start, {}},     {119, ActionKind::Leave, {}, true}};
+    match.Actions = {{3, ActionKind::SetupBots, {}},
+                     {3, ActionKind::GiveGloves, {}, false, ActionOrder::AfterCar},
+                     {3, ActionKind::GiveRocket, {}, false, ActionOrder::AfterUpdates},
+                     {4, ActionKind::Start, {}, false, ActionOrder::AfterUpdates},
+                     {119, ActionKind::Leave, {}, true}};
     match.StepInputs = {{5, InputKind::Turn, 0.5f},  {6, InputKind::Turn, 0.5f, true}, {7, InputKind::Turn, -1.0f},
                         {7, InputKind::Tap, 0.0f},   {9, InputKind::StopTurn, 0.0f}};
     match.FrameInputs = {{8, InputKind::Tap, 0.0f}};
@@ -79,10 +82,16 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedWithTheirReason) {
         {"empty", [](std::string) { return std::string(); }, "not a Quorvane replay"},
         {"a later version",
          [](std::string b) {
-             b[8] = 2;
+             b[8] = 3;
              return b;
          },
-         "replay format version 2 (this game reads version 1)"},
+         "replay format version 3 (this game reads versions 1 to 2)"},
+        {"version 0",
+         [](std::string b) {
+             b[8] = 0;
+             return b;
+         },
+         "replay format version 0 (this game reads versions 1 to 2)"},
         {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }, "the replay ends early"},
         {"cut inside the header", [](std::string b) { return b.substr(0, 10); }, "the replay ends early"},
         {"a byte changed",
@@ -139,12 +148,12 @@ struct Payload {
         NoSeed().Fixed(0, 4).Fixed(1, 4).Fixed(0, 4).Str("").Str("");
         return Fixed(0, 4).Fixed(0, 4).Fixed(0, 4).U8(0);
     }
-    std::string Framed() const {
+    std::string Framed(std::uint32_t version = ReplayFile::Version) const {
         std::uint64_t hash = 14695981039346656037ull;
         for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         Payload file;
         file.bytes.assign(ReplayFile::Magic, 8);
-        file.Fixed(ReplayFile::Version, 4).Fixed(bytes.size(), 4);
+        file.Fixed(version, 4).Fixed(bytes.size(), 4);
         file.bytes += bytes;
         file.Fixed(hash, 8);
         return file.bytes;
@@ -208,6 +217,64 @@ TEST(ReplayFileTest, HandMadePayloadsReadOnlyAsTheyCanBeWrittenAgain) {
                 continue;
             }
             const std::string again = file.Encode();
+            EXPECT_EQ(ReplayFile::Decode(again), file) << c.name;
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(std::string(e.what()), c.reason ? c.reason : "(read)") << c.name;
+        }
+    }
+}
+
+/// A stretch without a match whose actions are a start in frame 1 coded as `code`, in a file of
+/// format `version`.
+std::string StartCodedAs(std::uint8_t code, std::uint32_t version) {
+    Payload p = Payload::Head(1);
+    p.StretchHead().Var(1).Str(std::string("\x01\0\0\0\0\0\0\0\0", 9)).Var(1).Var(1).U8(code);
+    return p.Var(0).Var(0).Var(0).Framed(version);
+}
+
+/// Version 1 files (whose actions do not say where they came relative to the player's car) are
+/// still read, their actions played from before the car as they always were; version 2 says it
+/// in two bits of the action's code, one place at a time.
+TEST(ReplayFileTest, ActionsKeepTheirPlaceInTheFrameAndOldFilesStillRead) {
+    struct Case {
+        const char* name;
+        std::uint8_t code;
+        std::uint32_t version;
+        bool beforeUpdate;
+        ActionOrder order;
+        const char* reason;  // nullptr: it is read as said
+    };
+    const Case cases[] = {
+        {"version 1, after the update", 0x03, 1, false, ActionOrder::BeforeCar, nullptr},
+        {"version 1, before the update", 0x83, 1, true, ActionOrder::BeforeCar, nullptr},
+        {"version 1 knows no place after the car", 0x43, 1, false, {}, "the replay is damaged (an unknown action)"},
+        {"version 1 knows no place after the updates", 0x23, 1, false, {}, "the replay is damaged (an unknown action)"},
+        {"version 2, before the car", 0x03, 2, false, ActionOrder::BeforeCar, nullptr},
+        {"version 2, before the update", 0x83, 2, true, ActionOrder::BeforeCar, nullptr},
+        {"version 2, after the car", 0x43, 2, false, ActionOrder::AfterCar, nullptr},
+        {"version 2, after the updates", 0x23, 2, false, ActionOrder::AfterUpdates, nullptr},
+        {"version 2, after the car and after the updates", 0x63, 2, false, {},
+         "the replay is damaged (an action in no place of its frame)"},
+        {"version 2, before the update and after the car", 0xc3, 2, false, {},
+         "the replay is damaged (an action in no place of its frame)"},
+        {"version 2, an unknown kind", 0x07, 2, false, {}, "the replay is damaged (an unknown action)"},
+        {"version 2, a kind in the spare bits", 0x13, 2, false, {}, "the replay is damaged (an unknown action)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ReplayFile file = ReplayFile::Decode(StartCodedAs(c.code, c.version));
+            if (c.reason) {
+                ADD_FAILURE() << c.name << ": was read";
+                continue;
+            }
+            ASSERT_EQ(file.Last().Actions.size(), 1u) << c.name;
+            const ReplayAction& action = file.Last().Actions[0];
+            EXPECT_EQ(action.Kind, ActionKind::Start) << c.name;
+            EXPECT_EQ(action.BeforeUpdate, c.beforeUpdate) << c.name;
+            EXPECT_EQ(action.Order, c.order) << c.name;
+            // Written again, it is a file of the current version that reads the same.
+            const std::string again = file.Encode();
+            EXPECT_EQ(static_cast<std::uint8_t>(again[8]), ReplayFile::Version) << c.name;
             EXPECT_EQ(ReplayFile::Decode(again), file) << c.name;
         } catch (const ReplayError& e) {
             EXPECT_EQ(std::string(e.what()), c.reason ? c.reason : "(read)") << c.name;
