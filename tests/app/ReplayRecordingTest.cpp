@@ -24,12 +24,20 @@ namespace {
 
 class ReplayRecordingTest : public MainSceneFixture {
 protected:
+    /// Through the free rocket's match (the fourth) and one after it.
+    static constexpr int Matches = 5;
     /// Play on the menu (and the tutorial's steps on a first launch), weaving left and right with
     /// a jump now and then until the final screen, then its skip button or "watch again".
     void PlayOneMatch(bool watchAgain) {
         ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 600));
         const bool firstLaunch = Session().Profile().MatchesCount == 0;
         app->RunFrames(40);
+        // After a few matches the menu may ask for a rating first: closed.
+        for (const char* popup : {"RateUsPanel", "DailyMissionsPanel", "NoAdPopup"})
+            if (Shown(popup)) {
+                ASSERT_TRUE(TapButton("closeButton")) << popup;
+                app->RunFrames(30);
+            }
         ASSERT_TRUE(TapButton("playButton"));
         if (firstLaunch) {
             ASSERT_TRUE(TapButton("nextStepButton"));
@@ -39,6 +47,12 @@ protected:
         if (Shown("GlovesRewardPopup")) {
             app->RunFrames(30);
             ASSERT_TRUE(TapButton("closeButton"));
+        }
+        // Before the fourth the rocket is offered for free: taken, the popup closes and the match
+        // starts as it goes, after the player's car has run in that frame.
+        if (Shown("RocketRewardPopup")) {
+            app->RunFrames(30);
+            ASSERT_TRUE(TapButton("GetRewardedButton"));
         }
         int frame = 0;
         const bool over = RunUntil(
@@ -76,6 +90,7 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     for (const Configuration::TrailConfig& trail : config->AllTrails())
         if (trail.Trail() && trail.Trail()->Name() == defaultTrail) Session().Game().SetPlayerTrail(trail);
     app->RunFrames(10);
+    for (int match = 2; match < Matches; ++match) ASSERT_NO_FATAL_FAILURE(PlayOneMatch(false));
     PlayOneMatch(true);
     // "Watch again" left the final screen for the menu, with the match's replay complete.
     EXPECT_TRUE(Shown("MenuScreen"));
@@ -85,10 +100,11 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     const Replay::ReplayArchive* archive = FindReplayArchive(app->GetScene());
     ASSERT_NE(archive, nullptr);
     ASSERT_TRUE(archive->LastReplay().has_value());
-    // The last replay is the second match's file under a second name, not a second copy.
-    EXPECT_TRUE(std::filesystem::equivalent(options.ReplayFolder / "last.qvreplay", options.ReplayFolder / "match-00002.qvreplay"));
+    // The last replay is the last match's file under a second name, not a second copy.
+    EXPECT_TRUE(std::filesystem::equivalent(options.ReplayFolder / "last.qvreplay", options.ReplayFolder / "match-00005.qvreplay"));
     std::vector<Replay::ReplayFile> replays;
-    for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "last.qvreplay"})
+    for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "match-00003.qvreplay", "match-00004.qvreplay",
+                             "match-00005.qvreplay", "last.qvreplay"})
         replays.push_back(Replay::ReplayFile::Load(options.ReplayFolder / name));
     app.reset();  // each replay plays in an application of its own, as in a second run
     for (const Replay::ReplayFile& replay : replays) {
@@ -106,7 +122,17 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
         return n;
     };
     EXPECT_EQ(choices(replays[1]), 2) << "the second match's stretch has the store choices";
-    EXPECT_EQ(replays[1].Matches.size(), replays[2].Matches.size());
+    EXPECT_EQ(replays[4].Matches.size(), replays[5].Matches.size());
+    // The fourth match: the rocket given, and the start recorded after the frame's updates.
+    const auto action = [](const Replay::ReplayFile& replay, Replay::ActionKind kind) -> const Replay::ReplayAction* {
+        for (const Replay::ReplayAction& a : replay.Last().Actions)
+            if (a.Kind == kind) return &a;
+        return nullptr;
+    };
+    EXPECT_NE(action(replays[3], Replay::ActionKind::GiveRocket), nullptr);
+    const Replay::ReplayAction* start = action(replays[3], Replay::ActionKind::Start);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->Order, Replay::ActionOrder::AfterUpdates);
 }
 
 }  // namespace
