@@ -26,6 +26,7 @@ std::unique_ptr<Player> Player::Load(const Configuration::GameConfig& config, En
 }
 
 void Player::Save() {
+    if (neverSaved) return;
     if (!store) throw std::logic_error("Player::Save: this profile is not tied to a preference store");
     try {
         Common::Prefs::SavePlayer(*store, *this);

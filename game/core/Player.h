@@ -96,8 +96,12 @@ public:
     /// fails leaves the previously stored record in place and the record in memory is kept, so the
     /// next save tries again; the first failure of a run of them is logged as an error (and
     /// `SaveFailing` turns true for the screen's notice), the first success after it is logged
-    /// too. Throws std::logic_error for a record that has no store.
+    /// too. Does nothing for a record that is never saved (`SetNeverSaved`). Throws
+    /// std::logic_error for any other record that has no store.
     void Save();
+    /// The record is a stand-in played but never kept (a replay's profile): `Save` neither stores
+    /// it nor reports it to analytics.
+    void SetNeverSaved() { neverSaved = true; }
     /// The last save failed: what the player has now is not kept yet.
     bool SaveFailing() const { return saveFailing; }
     /// Saves that failed since the record was loaded.
@@ -123,6 +127,7 @@ private:
     friend class Common::Prefs;
 
     Engine::PreferenceStore* store = nullptr;
+    bool neverSaved = false;
     bool saveFailing = false;
     std::int64_t failedSaves = 0;
 };

@@ -40,7 +40,12 @@ void ReplayArchive::Keep(const MatchRecorder::Recording& replay) {
     const std::filesystem::path file = folder / fmt::format("match-{:05}{}", number, ReplayFile::Extension);
     try {
         replay.Save(file);
-        replay.Save(folder / LastFileName);
+        // The same file under a second name: a hard link where the folder allows, so the bytes
+        // are not written twice. Pruning the numbered file later leaves it as it is.
+        if (SaveSameAs(file, folder / LastFileName) == SameAs::Copied && !copyNoted) {
+            copyNoted = true;
+            Engine::Log::Info("The replays' folder {} refuses hard links: {} is a copy", folder.string(), LastFileName);
+        }
     } catch (const ReplayError& e) {
         Engine::Log::Warning("The match's replay is not kept: {}", e.what());
         return;

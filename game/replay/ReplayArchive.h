@@ -25,8 +25,8 @@ class Meta;
 namespace Quorvane::Replay {
 
 /// Keeps a replay of every match the player plays: each complete recording goes into `folder` as
-/// match-NNNNN.qvreplay (the profile's match number) and as last.qvreplay, and only the newest
-/// `Kept` numbered ones stay. A file that cannot be written is logged; the game goes on. The
+/// match-NNNNN.qvreplay (the profile's match number) and as last.qvreplay (a hard link to it where
+/// the folder allows, else a copy), and only the newest `Kept` numbered ones stay. A file that cannot be written is logged; the game goes on. The
 /// final screen's "watch again" plays `LastReplay()`. Main thread only.
 class ReplayArchive final : public Engine::Component {
 public:
@@ -70,6 +70,7 @@ private:
     std::filesystem::path folder;
     std::optional<std::filesystem::path> lastReplay;
     std::function<void(const std::filesystem::path&)> watcher;
+    bool copyNoted = false;
     Engine::Subscription readySubscription;
 };
 

@@ -510,4 +510,37 @@ std::string ReplaySpool::Encode(const ReplayMatch& last) const {
     return bytes;
 }
 
+SameAs SaveSameAs(const std::filesystem::path& source, const std::filesystem::path& target, const LinkFile& link) {
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    std::error_code error;
+    // One left by a kill between the steps below: the link would not replace it.
+    std::filesystem::remove(temporary, error);
+    error.clear();
+    if (link)
+        link(source, temporary, error);
+    else
+        std::filesystem::create_hard_link(source, temporary, error);
+    SameAs how = SameAs::Linked;
+    if (error) {
+        // A folder that refuses links (some file systems, Windows shares): the same bytes copied.
+        std::filesystem::remove(temporary, error);
+        error.clear();
+        std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            const std::string reason = error.message();
+            std::filesystem::remove(temporary, error);
+            throw ReplayError(fmt::format("{}: cannot write the replay ({})", target.string(), reason));
+        }
+        how = SameAs::Copied;
+    }
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(temporary, error);
+        throw ReplayError(fmt::format("{}: cannot write the replay ({})", target.string(), reason));
+    }
+    return how;
+}
+
 }  // namespace Quorvane::Replay

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Quorvane::Replay {
@@ -178,5 +180,21 @@ private:
     std::uint64_t stretches = 0;
     std::uint64_t spooledBytes = 0;
 };
+
+/// Puts a second name on a file, as std::filesystem::create_hard_link does (sets `error` where the
+/// folder refuses). Tests pass one that refuses.
+using LinkFile = std::function<void(const std::filesystem::path& existing, const std::filesystem::path& link,
+                                    std::error_code& error)>;
+
+/// How `SaveSameAs` put the replay under its second name.
+enum class SameAs { Linked, Copied };
+
+/// Makes `target` the replay in `source`, whole or not at all, without writing its bytes again
+/// where the folder allows: a hard link made under a temporary name beside `target` and renamed
+/// over it. Where `link` (by default a hard link) is refused, the temporary is a copy of `source`.
+/// `source` must be a file that is only ever replaced by a rename (as `Save` does), never written
+/// in place; removing or replacing it later leaves `target` as it is. A kill at any moment leaves
+/// `target` as it was or as `source`. Throws ReplayError.
+SameAs SaveSameAs(const std::filesystem::path& source, const std::filesystem::path& target, const LinkFile& link = {});
 
 }  // namespace Quorvane::Replay

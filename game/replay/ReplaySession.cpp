@@ -27,6 +27,8 @@ void ReplaySession::Setup(const Configuration::GameConfig& gameConfig, const Rep
     file = &replay;
     followCamera = &camera;
     player = std::make_unique<Model::Player>();
+    // The match controller saves the profile after a store choice; a replay keeps nothing.
+    player->SetNeverSaved();
     missions = std::make_unique<Core::MissionController>(gameConfig, *player);
     feed = std::make_unique<ReplayFeed>(replay);
 }

@@ -2,13 +2,17 @@
 // a finger's tap to jump), and each one plays again bit for bit.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
 #include "engine/app/Time.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/configuration/GameConfig.h"
+#include "game/core/Game.h"
 #include "game/core/Meta.h"
 #include "game/core/Player.h"
 #include "game/replay/ReplayArchive.h"
@@ -64,6 +68,14 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     const Engine::Subscription firstFrames =
         app->FrameStarted.SubscribeScoped([&] { prelude.push_back({Engine::Time::RealTime(), false}); });
     PlayOneMatch(false);
+    // Store choices in the menu before the second match, as the store's cells make them: the
+    // match controller saves the profile after each, which a replay of them must not do.
+    ASSERT_TRUE(RunUntil([&] { return Shown("MenuScreen"); }, 600));
+    Session().Game().SetPlayerSkin(Session().Profile().Skin);
+    const std::string defaultTrail = config->DefaultTrail().Trail()->Name();
+    for (const Configuration::TrailConfig& trail : config->AllTrails())
+        if (trail.Trail() && trail.Trail()->Name() == defaultTrail) Session().Game().SetPlayerTrail(trail);
+    app->RunFrames(10);
     PlayOneMatch(true);
     // "Watch again" left the final screen for the menu, with the match's replay complete.
     EXPECT_TRUE(Shown("MenuScreen"));
@@ -73,6 +85,8 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     const Replay::ReplayArchive* archive = FindReplayArchive(app->GetScene());
     ASSERT_NE(archive, nullptr);
     ASSERT_TRUE(archive->LastReplay().has_value());
+    // The last replay is the second match's file under a second name, not a second copy.
+    EXPECT_TRUE(std::filesystem::equivalent(options.ReplayFolder / "last.qvreplay", options.ReplayFolder / "match-00002.qvreplay"));
     std::vector<Replay::ReplayFile> replays;
     for (const char* name : {"match-00001.qvreplay", "match-00002.qvreplay", "last.qvreplay"})
         replays.push_back(Replay::ReplayFile::Load(options.ReplayFolder / name));
@@ -80,9 +94,18 @@ TEST_F(ReplayRecordingTest, MatchesSteeredWithTheKeysPlayAgainBitForBit) {
     for (const Replay::ReplayFile& replay : replays) {
         EXPECT_FALSE(replay.Last().StepInputs.empty());
         EXPECT_FALSE(replay.Last().FrameInputs.empty()) << "no tap was recorded";
+        Engine::LogCapture log;
         const Replay::VerifyResult result = Replay::Verify(replay, *config);
         EXPECT_TRUE(result.Verified) << result.Describe();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << "a store choice played again failed to save";
     }
+    const auto choices = [](const Replay::ReplayFile& replay) {
+        int n = 0;
+        for (const Replay::ReplayAction& action : replay.Last().Actions)
+            n += action.Kind == Replay::ActionKind::SetSkin || action.Kind == Replay::ActionKind::SetTrail;
+        return n;
+    };
+    EXPECT_EQ(choices(replays[1]), 2) << "the second match's stretch has the store choices";
     EXPECT_EQ(replays[1].Matches.size(), replays[2].Matches.size());
 }
 

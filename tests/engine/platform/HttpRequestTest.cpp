@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,3 +188,34 @@ TEST(HttpShutdownTest, DroppingARequestStuckInANameLookupDoesNotWaitForTheLookup
 }
 
 } // namespace
+
+namespace {
+
+/// The refused port is the test's own while it lasts: another socket cannot take it (and answer)
+/// however long the test takes, and a connection to it is refused every time.
+TEST(HttpTestRefusingPortTest, StaysRefusedAndCannotBeTaken) {
+    HttpTest::RefusingPort refusing;
+    const std::string url = refusing.Url();
+    const int port = std::stoi(url.substr(url.rfind(':') + 1));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    for (const bool reuse : {false, true}) {
+        const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(other, 0);
+        const int on = reuse ? 1 : 0;
+        ::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        EXPECT_NE(::bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "SO_REUSEADDR " << reuse;
+        ::close(other);
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(client, 0);
+        EXPECT_NE(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(errno, ECONNREFUSED);
+        ::close(client);
+    }
+}
+
+}  // namespace

@@ -133,16 +133,23 @@ private:
     int port = 0;
 };
 
-/// A loopback port where nothing listens: connecting is refused at once.
+/// A loopback port where nothing listens: connecting is refused at once. The port stays bound (but
+/// not listening) for the object's life, so that no other socket of this or another test can take
+/// it and answer in the meantime: the socket is bound without SO_REUSEADDR, which a second bind
+/// would need, and the system picks no client port from those bound.
 class RefusingPort {
 public:
-    RefusingPort() { ::close(detail::BindLoopback(port)); }
+    RefusingPort() : fd(detail::BindLoopback(port)) {}
+    ~RefusingPort() { ::close(fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
     std::string Url(const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port) + "/";
     }
 
 private:
     int port = 0;
+    int fd = -1;
 };
 
 /// Answers every connection with a line that is not HTTP and hangs up.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -5,6 +6,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +307,129 @@ TEST(ReplayFileTest, ASpoolWithoutAFolderWritesNoReplayAndSaysWhy) {
             << e.what();
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+}
+
+/// The sample with its first `stretches` stretches (1 or 2): a replay of match 1 or 2 of a session.
+ReplayFile SampleOf(std::size_t stretches) {
+    ReplayFile file = Sample();
+    file.Matches.resize(stretches);
+    return file;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr) << file;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RefuseLinks(const std::filesystem::path&, const std::filesystem::path&, std::error_code& error) {
+    error = std::make_error_code(std::errc::operation_not_permitted);
+}
+
+struct SameAsCase {
+    const char* name;
+    LinkFile link;
+    SameAs expected;
+};
+
+class ReplaySameAsTest : public ::testing::TestWithParam<SameAsCase> {};
+
+/// The game's match ends: each match's file is written, then made the last replay; the numbered
+/// files are pruned later. The last replay is the newest match's, whole, whether the folder takes
+/// links or only copies.
+TEST_P(ReplaySameAsTest, TheLastReplayIsTheNewestMatchsAndOutlivesItsPruning) {
+    TemporaryFolder folder;
+    const auto last = folder.path / "last.qvreplay";
+    for (const std::size_t match : {std::size_t{1}, std::size_t{2}}) {
+        const auto numbered = folder.path / ("match-0000" + std::to_string(match) + ".qvreplay");
+        SampleOf(match).Save(numbered);
+        EXPECT_EQ(SaveSameAs(numbered, last, GetParam().link), GetParam().expected);
+        EXPECT_EQ(ReplayFile::Load(last), SampleOf(match)) << "after match " << match;
+        EXPECT_EQ(std::filesystem::equivalent(numbered, last), GetParam().expected == SameAs::Linked);
+    }
+    EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"last.qvreplay", "match-00001.qvreplay", "match-00002.qvreplay"}));
+    // The newest match's file written again (the same match number after a profile that was not
+    // saved) is a new file: the last replay keeps what it was until it is made again.
+    SampleOf(1).Save(folder.path / "match-00002.qvreplay");
+    EXPECT_EQ(ReplayFile::Load(last), SampleOf(2));
+    std::filesystem::remove(folder.path / "match-00001.qvreplay");
+    std::filesystem::remove(folder.path / "match-00002.qvreplay");
+    EXPECT_EQ(ReplayFile::Load(last), SampleOf(2)) << "pruned with the numbered files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReplaySameAsTest,
+                         ::testing::Values(SameAsCase{"taking_links", {}, SameAs::Linked},
+                                           SameAsCase{"refusing_links", RefuseLinks, SameAs::Copied}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A kill between the steps of a match end leaves the last replay as it was, readable, and the
+/// next match end replaces it whole whatever the kill left beside it.
+TEST(ReplayFileTest, AKillAtAMatchEndLeavesTheLastReplayReadable) {
+    struct Killed {};
+    struct KillCase {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> kill;
+    };
+    const KillCase cases[] = {
+        {"after_the_link",
+         [](const std::filesystem::path& folder) {
+             SampleOf(2).Save(folder / "match-00002.qvreplay");
+             const LinkFile linkThenDie = [](const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+                 std::filesystem::create_hard_link(from, to, error);
+                 ASSERT_FALSE(error) << error.message();
+                 throw Killed{};
+             };
+             EXPECT_THROW(SaveSameAs(folder / "match-00002.qvreplay", folder / "last.qvreplay", linkThenDie), Killed);
+             EXPECT_TRUE(std::filesystem::exists(folder / "last.qvreplay.part"));
+         }},
+        {"in_the_copy",
+         [](const std::filesystem::path& folder) {
+             SampleOf(2).Save(folder / "match-00002.qvreplay");
+             const std::string bytes = SampleOf(2).Encode();
+             WriteBytes(folder / "last.qvreplay.part", bytes.substr(0, bytes.size() / 2));
+         }},
+    };
+    for (const KillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto last = folder.path / "last.qvreplay";
+        SampleOf(1).Save(folder.path / "match-00001.qvreplay");
+        SaveSameAs(folder.path / "match-00001.qvreplay", last);
+        c.kill(folder.path);
+        EXPECT_EQ(ReplayFile::Load(last), SampleOf(1)) << "the previous match's, after the kill";
+
+        // The next launch's match end, with links taken and refused.
+        for (const auto& [link, expected] : {std::pair{LinkFile{}, SameAs::Linked}, std::pair{LinkFile{RefuseLinks}, SameAs::Copied}}) {
+            SampleOf(2).Save(folder.path / "match-00003.qvreplay");
+            EXPECT_EQ(SaveSameAs(folder.path / "match-00003.qvreplay", last, link), expected);
+            EXPECT_EQ(ReplayFile::Load(last), SampleOf(2));
+            EXPECT_FALSE(std::filesystem::exists(folder.path / "last.qvreplay.part"));
+        }
+    }
+}
+
+/// Neither a link nor a copy can be made: the error names the last replay and it is left as it was.
+TEST(ReplayFileTest, ALastReplayThatCannotBeMadeIsLeftAsItWas) {
+    TemporaryFolder folder;
+    const auto last = folder.path / "last.qvreplay";
+    SampleOf(1).Save(folder.path / "match-00001.qvreplay");
+    SaveSameAs(folder.path / "match-00001.qvreplay", last);
+    try {
+        SaveSameAs(folder.path / "match-00002.qvreplay", last, RefuseLinks);
+        ADD_FAILURE() << "a last replay was made of no file";
+    } catch (const ReplayError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(last.string() + ": cannot write the replay")) << e.what();
+    }
+    EXPECT_EQ(ReplayFile::Load(last), SampleOf(1));
+    EXPECT_EQ(Names(folder.path), (std::vector<std::string>{"last.qvreplay", "match-00001.qvreplay"}));
 }
 
 }  // namespace
