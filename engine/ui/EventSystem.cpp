@@ -261,7 +261,9 @@ void EventSystem::ReadKeys() {
     const bool submitUp =
         Input::GetKeyUp(KeyCode::Return) || Input::GetKeyUp(KeyCode::Space) || PadUp(GamepadButton::South);
     if (submitDown && InSubmitGrace()) {
-        // Pressed as the screen changed: not meant for this screen's buttons.
+        // Pressed as the screen changed: not meant for this screen's buttons. A player still
+        // hammering the jump key is held off until the key rests for the grace.
+        topmostSince = Time::RealTime();
     } else if (submitDown && !keyPressing && !pressing) {
         Button* b = focused.Get();
         if (b && focusVisible) {
@@ -428,20 +430,28 @@ void EventSystem::ApplyFocusLook(Button* previous) {
 
 namespace {
 
-/// A white rounded ring, nine-sliced around whatever it frames; painted once.
+/// A rounded ring, nine-sliced around whatever it frames, painted once: a white band between two
+/// thin dark edges, so that it reads on the white store cells, the dark panels and the coloured
+/// buttons alike, and never looks like the gold frame of an equipped cell.
 std::shared_ptr<Texture> FocusRingTexture() {
     static const std::shared_ptr<Texture> ring = [] {
         constexpr int Size = 64;
-        constexpr float Radius = 22.0f, Thickness = 7.0f;
+        constexpr float Radius = 22.0f, Thickness = 11.0f, Edge = 2.5f;
+        const Color dark = Color::FromHex(0x1b2440);
         auto texture = std::make_shared<Texture>("FocusRing", Size, Size, Color::Clear());
+        // How much of a pixel at signed distance `d` lies in the band from `from` to `to`.
+        auto band = [](float d, float from, float to) { return std::clamp(std::min(d - from, to - d) + 0.5f, 0.0f, 1.0f); };
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x) {
-                // Distance to a rounded square's edge, then a band of the ring's thickness around it.
+                // Distance to a rounded square's edge (negative inside), the ring lying just inside it.
                 const glm::vec2 p(static_cast<float>(x) + 0.5f - Size * 0.5f, static_cast<float>(y) + 0.5f - Size * 0.5f);
                 const glm::vec2 q = glm::abs(p) - glm::vec2(Size * 0.5f - Radius - 2.0f);
                 const float edge = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - Radius;
-                const float cover = std::clamp(Thickness * 0.5f - std::abs(edge + Thickness * 0.5f) + 0.5f, 0.0f, 1.0f);
-                texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, cover));
+                const float cover = band(edge, -Thickness, 0.0f);
+                const float white = band(edge, -Thickness + Edge, -Edge);
+                Color c = Color::Lerp(dark, Color::White(), white);
+                c.a = cover;
+                texture->SetPixel(x, y, c);
             }
         return texture;
     }();

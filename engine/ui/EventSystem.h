@@ -37,24 +37,25 @@ class Scene;
 /// first key shows the focus, on the first button that `StartsFocus` or else the top-left one.
 /// Return, Space or the pad's south button press the focused button (down on the key's press, up
 /// and click on its release). When a new screen or popup comes up (`NewTopmost`), the focus is
-/// hidden, a key press in progress ends without a click, and for `SubmitGraceSeconds` of real
-/// time these keys do nothing at all: a key still held from before, or pressed out of habit as
-/// the screen changed (jumping as the match ends), never presses the new screen's buttons. Esc, the
+/// hidden, a key press in progress ends without a click, and these keys do nothing at all until
+/// they have rested for `SubmitGraceSeconds` of real time (each press in the meantime starts the
+/// wait again): a key still held from before, or pressed on out of habit as the screen changed
+/// (jumping as the match ends), never presses the new screen's buttons. Esc, the
 /// Back key or the pad's east button ask the back handlers, latest first, until one takes it (the
 /// screen framework's closes the topmost popup). While a `SwipeDetector` with key swipes is enabled
-/// ← and → are its own. The focused button is tinted `Highlighted` and framed by a bright ring
-/// (`FocusRingColor`); touching the screen hides the focus again.
+/// ← and → are its own. The focused button is tinted `Highlighted` and framed by a white ring
+/// with dark edges (tinted by `FocusRingColor`); touching the screen hides the focus again.
 class EventSystem : public Component {
 public:
     /// How far a press may move, in inches of the screen, and still click.
     float DragThresholdInches = 0.1f;
     /// Keys and the pad move the focus and press buttons.
     bool NavigationEnabled = true;
-    /// After a new screen or popup came up, Return, Space and the pad's south button wait this long
-    /// (real seconds) before they press or show anything.
+    /// After a new screen or popup came up, Return, Space and the pad's south button must rest this
+    /// long (real seconds) before they press or show anything.
     float SubmitGraceSeconds = 0.4f;
-    /// The ring around the focused button.
-    Color FocusRingColor = Color::FromHex(0xffd23f);
+    /// Tints the ring around the focused button, which is white with thin dark edges.
+    Color FocusRingColor = Color::White();
 
     /// The enabled event system of the current scene, or null.
     static EventSystem* Current();

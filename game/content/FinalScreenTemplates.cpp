@@ -201,6 +201,7 @@ void BuildNoInternetConnectionPopup(Engine::GameObject& root) {
                                                           Palette::GreenBase, {0.5f, 0.0f}, {0.0f, 20.0f}, {520.0f, 150.0f});
     ScreenKit::Caption(*retry.Face, "Text", "RETRY", 72.0f, glm::vec4(30.0f, 0.0f, 30.0f, 0.0f));
     popup.reconnectionButton = retry.Button;
+    retry.Button->StartsFocus = true;
 }
 
 }  // namespace Quorvane::Content

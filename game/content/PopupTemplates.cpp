@@ -154,6 +154,7 @@ void BuildRewardPopup(GameObject& root, const char* title, const char* icon, std
     ScreenKit::ChunkyButton get = GreenButton(content, "GetRewardedButton", "GET", {0.0f, 90.0f}, {540.0f, 156.0f});
     Image& video = Icon(*get.Face, "AdVideoIcon", "VideoIcon", {0.0f, 0.5f}, {44.0f, 0.0f}, {104.0f, 104.0f});
     popup.getRewardedButton = get.Button;
+    get.Button->StartsFocus = true;  // the keys start on the offer, not on its close button
     popup.adVideoIcon = &video.GetGameObject();
 }
 
@@ -223,6 +224,7 @@ void BuildDailyMissionsPanel(GameObject& root) {
 
     // What comes at the bottom: the reward button, the hint, or the reward taken.
     ScreenKit::ChunkyButton reward = GreenButton(content, "GetRewardButton", "GET REWARD", {0.0f, 96.0f}, {580.0f, 156.0f});
+    reward.Button->StartsFocus = true;  // once it can be pressed
     Text& description = Words(content, "Description", "Complete every mission of the day to win the reward", 44.0f,
                               BodyInk, {0.5f, 0.0f}, {0.0f, 30.0f}, {760.0f, 200.0f});
     GameObject& received = UiBuilder::Child(content, "Reward received").GetGameObject();
@@ -359,6 +361,7 @@ void BuildGDPRPopup(GameObject& root) {
     ScreenKit::ChunkyButton privacy = BlueButton(content, "PrivacyButton", "Privacy Policy", {-198.0f, 300.0f}, {376.0f, 116.0f});
     ScreenKit::ChunkyButton terms = BlueButton(content, "TermsButton", "Terms of Service", {198.0f, 300.0f}, {376.0f, 116.0f});
     ScreenKit::ChunkyButton accept = GreenButton(content, "AcceptButton", "ACCEPT", {0.0f, 96.0f}, {580.0f, 156.0f});
+    accept.Button->StartsFocus = true;
     // The two links side by side read alike: one size that holds the longer caption, rather than
     // each shrunk on its own.
     for (ScreenKit::ChunkyButton* link : {&privacy, &terms}) {
@@ -382,6 +385,7 @@ void BuildNoAdPopup(GameObject& root) {
     Words(content, "Text", "There is no video to watch right now. Please try again a little later.", 46.0f, BodyInk,
           {0.5f, 1.0f}, {0.0f, -270.0f}, {740.0f, 200.0f});
     popup.okButton = BlueButton(content, "OkButton", "OK", {0.0f, 90.0f}, {440.0f, 150.0f}).Button;
+    popup.okButton->StartsFocus = true;
 }
 
 struct Recipe {

@@ -73,13 +73,16 @@ TEST_F(FinalScreenKeysTest, SpaceFromTheMatchPressesNothingAndTheFocusStartsOnTh
         const double shownAt = Engine::Time::RealTime();
         const Engine::EventSystem* events = Engine::EventSystem::Current();
         ASSERT_NE(events, nullptr);
-        while (Engine::Time::RealTime() - shownAt < events->SubmitGraceSeconds * 0.9) {
+        // Tapping on keeps the keys held off past the grace: up to the grace after the last tap.
+        while (Engine::Time::RealTime() - shownAt < events->SubmitGraceSeconds * 2.0) {
             ++frame;
             jump();
             app->RunFrame();
         }
         Engine::Input::InjectKey(Engine::KeyCode::Space, false);
-        app->RunFrames(30);
+        const double lastAt = Engine::Time::RealTime();
+        ASSERT_TRUE(RunUntil([&] { return !events->InSubmitGrace(); }, 120));
+        EXPECT_GE(Engine::Time::RealTime() - lastAt, row.held ? 0.0 : events->SubmitGraceSeconds * 0.5);
         ASSERT_TRUE(Shown("FinalScreen"));
         ASSERT_TRUE(UI::ButtonLocator::FindPressable(app->GetScene(), "watchAgainButton")) << "watch again is on the screen";
         EXPECT_TRUE(watched.empty()) << "the jump opened the replay";

@@ -312,13 +312,14 @@ TEST_F(FocusTest, ANewScreenStartsTheFocusOnItsMainButtonAndHoldsThePressKeysOff
     app->RunFrame();
     EXPECT_TRUE(clicked.empty()) << "a key held from before clicks nothing on its release";
 
-    // Presses within the grace do nothing at all, with any of the three keys; Esc and a tap work.
+    // Presses within the grace do nothing at all, with any of the three keys, and hammering them
+    // keeps holding them off well past it; Esc and a tap work.
     Input::InjectGamepadConnected(true);
     int backs = 0;
     const int token = EventSystem::AddBackHandler([&] { return ++backs > 0; });
     const double shownAt = Time::RealTime();
-    for (int i = 0; Time::RealTime() - shownAt < events->SubmitGraceSeconds * 0.8; ++i) {
-        ASSERT_LT(i, 100);
+    for (int i = 0; Time::RealTime() - shownAt < events->SubmitGraceSeconds * 3.0; ++i) {
+        ASSERT_LT(i, 200);
         switch (i % 3) {
         case 0: Key(KeyCode::Space); break;
         case 1: Key(KeyCode::Return); break;
