@@ -88,6 +88,13 @@ Core::Meta& MainSceneFixture::Session() {
 
 bool MainSceneFixture::Shown(const std::string& name) const { return UI::ButtonLocator::IsShown(app->GetScene(), name); }
 
+void MainSceneFixture::Press(Engine::KeyCode key) {
+    Engine::Input::InjectKey(key, true);
+    app->RunFrame();
+    Engine::Input::InjectKey(key, false);
+    app->RunFrame();
+}
+
 bool MainSceneFixture::TapButton(const std::string& name, int maxFrames) {
     return PlayScript("tap " + name + " timeout " + std::to_string(maxFrames / 60.0f)).empty();
 }

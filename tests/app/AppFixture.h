@@ -9,6 +9,7 @@
 
 #include "app/MainScene.h"
 #include "engine/app/Application.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/configuration/GameConfig.h"
 
@@ -49,6 +50,8 @@ protected:
     /// Taps the named button as a finger would, once it can be pressed (within `maxFrames`);
     /// whether it was tapped.
     bool TapButton(const std::string& name, int maxFrames = 600);
+    /// Presses and releases a key, a frame each.
+    void Press(Engine::KeyCode key);
     /// Plays a script (the `--script` format) on the running game; empty, or why it failed.
     std::string PlayScript(const std::string& text);
     /// The process-wide services and their stand-ins as at launch, with no connectivity gate.

@@ -22,12 +22,6 @@ namespace {
 
 class FinalScreenKeysTest : public MainSceneFixture {
 protected:
-    void Press(Engine::KeyCode key) {
-        Engine::Input::InjectKey(key, true);
-        app->RunFrame();
-        Engine::Input::InjectKey(key, false);
-        app->RunFrame();
-    }
     std::string Focused() const {
         const Engine::EventSystem* events = Engine::EventSystem::Current();
         const Engine::Button* b = events && events->FocusVisible() ? events->FocusedButton() : nullptr;

@@ -20,12 +20,6 @@ namespace {
 
 class StoreKeysTest : public MainSceneFixture {
 protected:
-    void Press(Engine::KeyCode key) {
-        Engine::Input::InjectKey(key, true);
-        app->RunFrame();
-        Engine::Input::InjectKey(key, false);
-        app->RunFrame();
-    }
     Engine::Button* Focused() const {
         const Engine::EventSystem* events = Engine::EventSystem::Current();
         return events && events->FocusVisible() ? events->FocusedButton() : nullptr;
