@@ -79,6 +79,10 @@ public:
     /// press keys wait `SubmitGraceSeconds`. The screen framework calls it on every screen and popup
     /// it shows.
     void NewTopmost();
+    /// `NewTopmost` on the current scene's event system, where there is one.
+    static void NewTopmostOnCurrent() {
+        if (EventSystem* events = Current()) events->NewTopmost();
+    }
     /// Return, Space and the pad's south button are being held off after a new topmost screen.
     bool InSubmitGrace() const;
 

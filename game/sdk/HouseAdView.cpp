@@ -55,7 +55,7 @@ HouseAdView& HouseAdView::Make(Engine::Scene& scene, std::shared_ptr<AdPlayback>
     view.ad = std::move(ad);
     view.Build(rewarded);
     // It comes over whatever was shown, often on its own: keys meant for that press nothing here.
-    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
+    Engine::EventSystem::NewTopmostOnCurrent();
     return view;
 }
 
@@ -204,7 +204,7 @@ void HouseAdView::Close() {
     finished->Close();
     GetScene().Destroy(GetGameObject());
     // The screen under it is back (often changed: the prize paid); the keys start over there.
-    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
+    Engine::EventSystem::NewTopmostOnCurrent();
 }
 
 void HouseAdView::OnDestroy() {

@@ -152,7 +152,7 @@ Engine::Routine StoreView::ShowStoreWithDelay() {
     if (Engine::GameObject* controls = generalElements.Get()) controls->SetActive(true);
     if (StoreSection* section = activeSection.Get()) section->SetActive(true);
     // The store's controls are the new screen for the keys.
-    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
+    Engine::EventSystem::NewTopmostOnCurrent();
 }
 
 void StoreView::CloseStore() {

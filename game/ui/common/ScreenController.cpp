@@ -27,10 +27,6 @@ void ScreenController::HideCurrentScreen() {
     currentScreen = nullptr;
 }
 
-void ScreenController::NewTopmost() {
-    if (Engine::EventSystem* events = Engine::EventSystem::Current()) events->NewTopmost();
-}
-
 void ScreenController::HideScreen(BaseScreen& screen) { screen.GetGameObject().SetActive(false); }
 
 BasePopup* ScreenController::TopmostPopup() const {

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/common/Singleton.h"
 #include "game/ui/common/BasePopup.h"
 #include "game/ui/common/BaseScreen.h"
@@ -63,7 +64,7 @@ public:
             if (!screen || typeid(*screen) != typeid(T)) continue;
             currentScreen = screen;
             screen->GetGameObject().SetActive(true);
-            NewTopmost();
+            Engine::EventSystem::NewTopmostOnCurrent();
             return static_cast<T*>(screen);
         }
         throw std::runtime_error(std::string("Sequence contains no matching element: no screen of class ") +
@@ -78,7 +79,7 @@ public:
         for (const PopupPrefab& prefab : popupPrefabs) {
             if (prefab.Type != std::type_index(typeid(T)) || !prefab.Template) continue;
             Engine::GameObject& copy = GetScene().Instantiate(*prefab.Template, &GetTransform());
-            NewTopmost();
+            Engine::EventSystem::NewTopmostOnCurrent();
             return copy.GetComponent<T>();
         }
         throw std::out_of_range(std::string("Index was out of range: no popup template of class ") + typeid(T).name());
@@ -93,8 +94,6 @@ public:
 
 private:
     void HideCurrentScreen();
-    /// Tells the keys that a new screen or popup is on top (see `Engine::EventSystem::NewTopmost`).
-    static void NewTopmost();
     static void HideScreen(BaseScreen& screen);
     bool BackToTopmostPopup();
 
