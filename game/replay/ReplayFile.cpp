@@ -541,6 +541,11 @@ SameAs SaveSameAs(const std::filesystem::path& source, const std::filesystem::pa
     std::filesystem::path temporary = target;
     temporary += ".part";
     std::error_code error;
+    // Leaves no temporary behind and says why, naming the file it was for.
+    const auto fail = [&](std::error_code why) {
+        std::filesystem::remove(temporary, error);
+        return ReplayError(fmt::format("{}: cannot write the replay ({})", target.string(), why.message()));
+    };
     // One left by a kill between the steps below: the link would not replace it.
     std::filesystem::remove(temporary, error);
     error.clear();
@@ -554,19 +559,11 @@ SameAs SaveSameAs(const std::filesystem::path& source, const std::filesystem::pa
         std::filesystem::remove(temporary, error);
         error.clear();
         std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            const std::string reason = error.message();
-            std::filesystem::remove(temporary, error);
-            throw ReplayError(fmt::format("{}: cannot write the replay ({})", target.string(), reason));
-        }
+        if (error) throw fail(error);
         how = SameAs::Copied;
     }
     std::filesystem::rename(temporary, target, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        throw ReplayError(fmt::format("{}: cannot write the replay ({})", target.string(), reason));
-    }
+    if (error) throw fail(error);
     return how;
 }
 
