@@ -82,6 +82,11 @@ void UiGeometry::Clipped(const glm::vec2* points, const glm::vec2* uvs, int coun
         list.Add(Vertex(a[i].P, a[i].Uv, rgba, slot));
         list.Add(Vertex(a[i + 1].P, a[i + 1].Uv, rgba, slot));
     }
+    // Every shape sends an even number of triangles, so that each quad's pair starts at a
+    // multiple of six vertices: a software rasterizer recognises a pair there as an upright
+    // rectangle and fills it a row at a time. A lone triangle gets an empty one beside it.
+    if (n >= 3 && (n - 2) % 2 == 1)
+        for (int k = 0; k < 3; ++k) list.Add(Vertex(a[0].P, a[0].Uv, rgba, slot));
 }
 
 int UiGeometry::Route(const std::shared_ptr<Texture>& texture, bool exact, glm::vec4& region) {

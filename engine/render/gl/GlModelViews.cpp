@@ -29,6 +29,7 @@ int GlRenderer::DrawModelView(ModelView& view, const Rect2D& viewport, const Rec
     const glm::vec3 white(1.0f), ambient(view.Ambient().r, view.Ambient().g, view.Ambient().b);
     const glm::vec2 noFog(0.0f);
 
+    frameTarget.BindWithDepth();
     glViewport(static_cast<GLint>(std::lround(viewport.X)), static_cast<GLint>(std::lround(viewport.Y)),
                static_cast<GLsizei>(std::lround(viewport.Width)), static_cast<GLsizei>(std::lround(viewport.Height)));
     glEnable(GL_SCISSOR_TEST);
@@ -93,6 +94,7 @@ int GlRenderer::DrawModelView(ModelView& view, const Rect2D& viewport, const Rec
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glViewport(0, 0, width, height);
+    frameTarget.BindColourOnly();
     return draws;
 }
 

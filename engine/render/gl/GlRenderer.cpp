@@ -198,6 +198,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
     ++frame;
     stats = {};
     handedOffAt = 0;
+    if (ready && frameTarget.Prepare(width, height)) frameTarget.BindWithDepth();
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -223,6 +224,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
         skyDrawnThisFrame = false;
         for (Camera* camera : cameraOrder) DrawCamera(*camera, *world, width, height);
     }
+    frameTarget.BindColourOnly();
     if (ready && overlayList) stats.DrawCalls += overlay.Draw(*overlayList, width, height);
     if (const UiSystem* ui = scene.FindSystem<UiSystem>(); ready && ui) {
         const int uiDraws = uiLayer.Draw(ui->DrawList(), width, height, [&](ModelView& view, const Rect2D& viewport, const Rect2D& clip) {
@@ -231,6 +233,7 @@ void GlRenderer::Render(Scene& scene, int width, int height, const Draw2D* overl
         stats.DrawCalls += uiDraws;
         stats.UiDrawCalls = uiDraws;
     }
+    frameTarget.Present();
     textures.Collect(frame);
     if (frame % 120 == 0) meshes.Collect();
 }

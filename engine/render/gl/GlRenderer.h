@@ -17,6 +17,7 @@
 #include "engine/render/gl/GlBatches.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlOverlay.h"
+#include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/GlUiLayer.h"
@@ -212,6 +213,7 @@ private:
     GlBatches batches;
     GlOverlay overlay;
     GlUiLayer uiLayer;
+    GlFrameTarget frameTarget;
     std::array<MeshProgram, MeshVariants> meshPrograms;
     GlProgram skyProgram, billboardProgram, blobProgram;
     /// The mesh program in use while drawing batches (nullptr: another program is).

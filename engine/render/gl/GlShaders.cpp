@@ -308,8 +308,10 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreenSize;
-out vec2 vUv;
+// The colour before the texture coordinates: a software rasterizer's fast path for upright
+// rectangles reads the inputs wrongly when the coordinates come first.
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -322,13 +324,33 @@ void main() {
 // triangles (glyphs on whole pixels, plain colour) read texel centres, where filtering gives the
 // texel itself.
 const char* const UiFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
+in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     // Masks cut the triangles before they come here.
     fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// The finished frame, copied to the window pixel for pixel: one upright quad, one unfiltered
+// read, no blending (a software rasterizer copies such a quad a row at a time).
+const char* const FrameCopyVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+    vUv = aPosition * 0.5 + 0.5;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const FrameCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uFrame, vUv);
 }
 )";
 

@@ -37,4 +37,7 @@ extern const char* const OverlayFragment;
 extern const char* const UiVertex;
 extern const char* const UiFragment;
 
+extern const char* const FrameCopyVertex;
+extern const char* const FrameCopyFragment;
+
 } // namespace Engine::GlShaders

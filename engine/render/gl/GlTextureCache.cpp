@@ -4,24 +4,47 @@
 #include <vector>
 
 #include "engine/render/MipChain.h"
+#include "engine/render/gl/GlProgram.h"
 
 namespace Engine {
 namespace {
+
+// Desktop GL gets its textures blue first (the window's own order) with an unsized internal
+// format, so that the driver keeps them in that order: a software rasterizer reads only such
+// textures on its fast path for upright rectangles (see GlFrameTarget). GLES 3.0 has no such
+// format and keeps red first.
+void TexImage(GLint level, int width, int height, const std::uint8_t* rgba) {
+    if (GlProgram::IsEs()) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    std::vector<std::uint8_t> bgra;
+    if (rgba) {
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        bgra.resize(bytes);
+        for (std::size_t i = 0; i < bytes; i += 4) {
+            bgra[i] = rgba[i + 2];
+            bgra[i + 1] = rgba[i + 1];
+            bgra[i + 2] = rgba[i];
+            bgra[i + 3] = rgba[i + 3];
+        }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, rgba ? bgra.data() : nullptr);
+}
 
 // Level 0 from `rgba` into the bound texture and, with `mipmaps`, every smaller level down to
 // 1 x 1, made here rather than by glGenerateMipmap (see HalfSize). Without pixels there is no
 // chain to make; the caller then samples level 0 alone.
 void UploadLevels(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    TexImage(0, width, height, rgba);
     if (!mipmaps || rgba == nullptr) return;
     MipLevel level;
     for (GLint index = 1; width > 1 || height > 1; ++index) {
         level = HalfSize(width, height, level.Pixels.empty() ? rgba : level.Pixels.data());
         width = level.Width;
         height = level.Height;
-        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.Pixels.data());
+        TexImage(index, width, height, level.Pixels.data());
     }
 }
 

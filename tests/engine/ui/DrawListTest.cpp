@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/CanvasGroup.h"
@@ -76,6 +77,45 @@ TEST_F(DrawListTest, GroupsFadeMasksClipAndNothingFadedOutIsSent) {
     // A cell entirely outside the strip is not sent either.
     cell.GetRectTransform()->SetAnchoredPosition({900, 0});
     EXPECT_EQ(Draw().Vertices().size(), 0u);
+}
+
+// A software rasterizer fills a pair of triangles as one upright rectangle only where the pair
+// starts at a multiple of six vertices and shares its diagonal corner for corner: every shape
+// sends an even number of triangles (an empty one beside a lone triangle), so one odd shape does
+// not push every quad after it off its pair.
+TEST_F(DrawListTest, EveryShapeSendsWholePairsOfTrianglesAndQuadsShareTheirDiagonal) {
+    Canvas& canvas = MakeCanvas({540, 960});
+    GameObject& root = canvas.GetGameObject();
+    struct Case {
+        const char* name;
+        std::function<void(Image&)> shape;
+    };
+    const Case cases[] = {
+        {"upright quad", [](Image&) {}},
+        {"radial fill of a twentieth: one triangle", [](Image& image) {
+             image.SetType(Image::Type::Filled);
+             image.SetFillMethod(Image::FillMethod::Radial360);
+             image.SetFillAmount(0.05f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image& image = UiBuilder::Panel(root, "Shape", Color::White());
+        UiBuilder::Place(image, {0, 0}, {60, 80}, {200, 120});
+        c.shape(image);
+        // The shape, then an upright quad after it.
+        Image& after = UiBuilder::Panel(root, "After", Color::Red());
+        UiBuilder::Place(after, {0, 0}, {300, 500}, {100, 50});
+        const auto& v = Draw().Vertices();
+        ASSERT_GE(v.size(), 12u);
+        EXPECT_EQ(v.size() % 6, 0u) << v.size();
+        const std::size_t q = v.size() - 6;
+        const auto same = [&](std::size_t a, std::size_t b) { return v[a].X == v[b].X && v[a].Y == v[b].Y; };
+        EXPECT_TRUE(same(q, q + 3) && same(q + 2, q + 4)) << "the last quad's two triangles share its diagonal";
+        EXPECT_EQ(v[q].Rgba[1], 0);  // and it is the red one
+        image.GetGameObject().SetActive(false);
+        after.GetGameObject().SetActive(false);
+    }
 }
 
 TEST_F(DrawListTest, SmallSpritesGoInTheAtlasAndOnlyBigOnesEndABatch) {
