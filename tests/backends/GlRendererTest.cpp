@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -127,6 +129,26 @@ TEST_F(GlRendererTest, DrawsTheSkyAndTheFieldAndNotABlackFrame) {
     EXPECT_EQ(stats.Instances, 144);
     EXPECT_LE(stats.DrawCalls, 4);
     EXPECT_LT(stats.ExposedInstances, 144) << "the inner tiles' sides are hidden and not drawn";
+}
+
+// The frame is drawn offscreen and copied to the window: when the window grows, the target grows
+// with it and the copy fills the new size (a target left at the old size would leave the new
+// strip black).
+TEST_F(GlRendererTest, AFrameAfterTheWindowGrowsFillsTheWholeWindow) {
+    Show([](Scene& scene) { AddCameraAndLight(scene); });
+    SDL_SetWindowSize(platform->Window(), Size * 3 / 2, Size);
+    const RgbaImage* image = &Frame();
+    // The window system takes the new size in its own time.
+    for (int i = 0; i < 50 && image->Width != Size * 3 / 2; ++i) {
+        SDL_Delay(10);
+        image = &Frame();
+    }
+    if (image->Width != Size * 3 / 2) GTEST_SKIP() << "the window system did not resize the window";
+    for (const int x : {2, Size, Size * 3 / 2 - 3}) {
+        SCOPED_TRACE(x);
+        const Color c = image->At(x, 2);
+        EXPECT_TRUE(c.b > 0.6f && c.b > c.r) << "the sky is missing at the top of column " << x;
+    }
 }
 
 TEST_F(GlRendererTest, AMarkerAtPlusXIsInTheRightHalf) {

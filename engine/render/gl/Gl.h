@@ -7,6 +7,11 @@
 // queries of whether any sample passed.
 #if defined(QUORVANE_GLES)
 #include <GLES3/gl3.h>
+// Desktop GL's blue-first pixel order, named so that shared code compiles; a GLES context never
+// takes the paths that pass it (see GlProgram::IsEs).
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 #else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
