@@ -182,6 +182,33 @@ bool GlyphAtlas::PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& 
     return true;
 }
 
+bool GlyphAtlas::AddPicture(int width, int height, const std::uint8_t* rgba, glm::vec4& region) {
+    if (!rgba || width <= 0 || height <= 0 || width > MaxPictureWidth || height > MaxPictureHeight || full) return false;
+    constexpr int Edge = 1;
+    int x = 0, y = 0;
+    if (!Pack(width, height, x, y, Edge)) {
+        full = true;
+        return false;
+    }
+    // The clear rim first, then the picture inside it.
+    const int pw = width + 2 * Edge, ph = height + 2 * Edge;
+    scratchRgba.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4, static_cast<std::size_t>(width) * 4,
+                    scratchRgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(row + Edge) * static_cast<std::size_t>(pw) + Edge) * 4));
+    texture->SetRegion(x - Edge, y - Edge, pw, ph, scratchRgba.data());
+    const float inv = 1.0f / static_cast<float>(Size);
+    region = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(x + width) * inv,
+              static_cast<float>(y + height) * inv};
+    return true;
+}
+
+const std::uint8_t* GlyphAtlas::TexelAt(int x, int y) const {
+    x = std::clamp(x, 0, Size - 1);
+    y = std::clamp(y, 0, Size - 1);
+    return texture->Pixels().data() + (static_cast<std::size_t>(y) * Size + static_cast<std::size_t>(x)) * 4;
+}
+
 const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint, int pixelSize, bool bold, int outlinePixels) {
     if (!rasterizer || pixelSize <= 0) return missing;
     pixelSize = std::min(pixelSize, 512);

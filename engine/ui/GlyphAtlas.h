@@ -61,6 +61,16 @@ public:
     /// is full (it is wiped at the next `BeginFrame`).
     bool PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& region);
 
+    /// Labels up to this many pixels wide and high may be kept as one picture (see Text).
+    static constexpr int MaxPictureWidth = Size / 2;
+    static constexpr int MaxPictureHeight = 160;
+    /// Packs a picture of `width` × `height` texels (`rgba`, rows from the bottom up, like the
+    /// atlas) with a clear texel round it, and gives where it lies. False when it is too big or
+    /// the atlas is full (wiped at the next `BeginFrame`: the caller then draws it otherwise). A
+    /// picture stays until the atlas is wiped; callers add one only for what has stopped changing.
+    bool AddPicture(int width, int height, const std::uint8_t* rgba, glm::vec4& region);
+    /// The atlas's pixel at texel (x, y), rows from the bottom up (what glyph pictures are made of).
+    const std::uint8_t* TexelAt(int x, int y) const;
     /// Texture coordinates of the middle of the white block.
     glm::vec2 WhiteUv() const { return whiteUv; }
     const std::shared_ptr<Texture>& GetTexture() const { return texture; }

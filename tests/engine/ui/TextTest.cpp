@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "UiFixture.h"
 
 namespace Engine {
@@ -45,8 +49,10 @@ protected:
         UiBuilder::Place(t, {0, 0}, {0, 0}, rectSize);
         return t;
     }
+    /// The bounds of quads of the list drawn last (drawing again could turn a steady label into
+    /// its picture).
     Rect2D GlyphBounds(int firstQuad, int quads) {
-        const UiDrawList& list = Draw();
+        const UiDrawList& list = GetScene().System<UiSystem>().DrawList();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (int i = firstQuad * 6; i < (firstQuad + quads) * 6; ++i) {
             const UiVertex& v = list.Vertices()[static_cast<std::size_t>(i)];
@@ -120,6 +126,7 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInItsRect) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         Text& t = MakeText("abcd", 20, {200, 100});
         t.SetAlignment(c.alignment);
+        Draw();
         EXPECT_EQ(GlyphBounds(0, 4), c.glyphs);
         GetScene().Clear();
     }
@@ -183,6 +190,65 @@ TEST_F(TextTest, UprightGlyphsAndTheirShadowsLieTexelForTexelOnWholePixels) {
         EXPECT_FLOAT_EQ(shadow.Y - glyph.Y, std::round(c.shadow.y * 0.5f));
         GetScene().Clear();
     }
+}
+
+// A label that has stopped changing is drawn as one picture of its shadows, outlines and glyphs,
+// made in the atlas in their colours; it goes back to a quad a glyph and layer while it changes,
+// fades, or is too big for a picture.
+TEST_F(TextTest, ASteadyLabelBecomesOnePictureOfItsLayersInTheirColours) {
+    GlyphAtlas::Shared().SetRasterizer(&boxes);
+    Text& t = MakeText("ab", 20, {200, 100});
+    t.SetColor(Color::White());
+    t.SetShadow(Color::Black().WithAlpha(0.5f), {3, -3});
+    t.SetOutline(Color::Blue(), 2);
+    ASSERT_EQ(Draw().Vertices().size(), 36u);  // the first frame: six quads
+    const Rect2D layers = GlyphBounds(0, 6);
+    for (int frame = 1; frame < Text::PictureAfterFrames; ++frame) ASSERT_EQ(Draw().Vertices().size(), 36u);
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 6u) << "one quad once steady";
+    EXPECT_EQ(GlyphBounds(0, 1), layers);
+    EXPECT_EQ(list.Vertices()[0].Rgba[0], 255);  // drawn white: the colours are in the picture
+    // The picture's texels, from its bottom-left corner (pixels of the label, y up): the first
+    // glyph's middle is white; the outline's rim blue; below it, the shadow alone half black.
+    float u0 = 1.0f, v0 = 1.0f;
+    for (const UiVertex& v : list.Vertices()) {
+        u0 = std::min(u0, v.U);
+        v0 = std::min(v0, v.V);
+    }
+    const int tx = static_cast<int>(std::lround(u0 * GlyphAtlas::Size)), ty = static_cast<int>(std::lround(v0 * GlyphAtlas::Size));
+    const auto texel = [&](int x, int y) {
+        const std::uint8_t* p = GlyphAtlas::Shared().TexelAt(tx + x, ty + y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    // Shadow 3 right and 3 down of the outline, which is 2 round the glyph: the glyph's
+    // bottom-left corner is at (2, 5) of the picture.
+    EXPECT_EQ(texel(4, 8), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(texel(3, 4), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(texel(4, 1), (std::array<int, 4>{0, 0, 0, 128}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    CanvasGroup& group = t.GetGameObject().AddComponent<CanvasGroup>();
+    const Case cases[] = {
+        {"new text", [&] { t.SetText("ac"); }},
+        {"new colour", [&] { t.SetColor(Color::Red()); }},
+        {"fading", [&] { group.SetAlpha(0.5f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int frame = 0; frame <= Text::PictureAfterFrames; ++frame) Draw();
+        ASSERT_EQ(Draw().Vertices().size(), 6u);
+        c.change();
+        EXPECT_EQ(Draw().Vertices().size(), 36u) << "a quad a glyph and layer again";
+        group.SetAlpha(1.0f);
+    }
+    // Taller than a picture may be (0.8 em plus the outline and the shadow): glyphs, however
+    // long it stays.
+    t.SetFontSize(200);
+    for (int frame = 0; frame <= Text::PictureAfterFrames + 1; ++frame) Draw();
+    EXPECT_EQ(Draw().Vertices().size(), 36u);
 }
 
 } // namespace
