@@ -20,6 +20,7 @@
 #include "engine/render/gl/FontSet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/UiBenchScreen.h"
@@ -121,6 +122,8 @@ BENCHMARK(BM_UiLayoutAndHitTest);
 void BM_UiFrame(benchmark::State& state) {
     Screen screen;
     const glm::vec2 finger{270.0f, 520.0f};
+    // Steady: long enough on the screen for its labels to have become pictures.
+    for (int frame = 0; frame <= Engine::Text::PictureAfterFrames; ++frame) screen.ui->PreRender();
     const std::uint64_t before = allocations;
     const std::uint64_t atlasBefore = Engine::GlyphAtlas::Shared().GetTexture()->Version();
     counting = true;

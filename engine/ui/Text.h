@@ -25,7 +25,10 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 /// frames (upright, not fading) it is drawn as one picture of itself made in the atlas.
 class Text : public Graphic {
 public:
-    static constexpr int PictureAfterFrames = 2;
+    /// Frames a label must stay the same before it is drawn as a picture: about two seconds,
+    /// so that a countdown or a counter keeps its glyphs (each picture takes room in the atlas
+    /// until it is wiped, and sends the atlas to the GPU again).
+    static constexpr int PictureAfterFrames = 120;
 
     const std::string& GetText() const { return text; }
     void SetText(std::string_view value);
