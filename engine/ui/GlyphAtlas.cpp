@@ -182,24 +182,30 @@ bool GlyphAtlas::PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& 
     return true;
 }
 
-bool GlyphAtlas::AddPicture(int width, int height, const std::uint8_t* rgba, glm::vec4& region) {
-    if (!rgba || width <= 0 || height <= 0 || width > MaxPictureWidth || height > MaxPictureHeight || full) return false;
+bool GlyphAtlas::AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region) {
+    if (!rgba || width <= 0 || height <= 0 || width > MaxPictureWidth || height > MaxPictureHeight) return false;
     constexpr int Edge = 1;
-    int x = 0, y = 0;
-    if (!Pack(width, height, x, y, Edge)) {
-        full = true;
-        return false;
+    if (slot.Generation != generation || width > slot.Width || height > slot.Height) {
+        if (full) return false;
+        // Room for a slightly longer text next time.
+        const int w = std::min(MaxPictureWidth, width + width / 4 + 4), h = height;
+        int x = 0, y = 0;
+        if (!Pack(w, h, x, y, Edge)) {
+            full = true;
+            return false;
+        }
+        slot = {x, y, w, h, generation};
     }
-    // The clear rim first, then the picture inside it.
-    const int pw = width + 2 * Edge, ph = height + 2 * Edge;
+    // The whole slot and its rim cleared, the picture in its bottom-left corner.
+    const int pw = slot.Width + 2 * Edge, ph = slot.Height + 2 * Edge;
     scratchRgba.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0);
     for (int row = 0; row < height; ++row)
         std::copy_n(rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4, static_cast<std::size_t>(width) * 4,
                     scratchRgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(row + Edge) * static_cast<std::size_t>(pw) + Edge) * 4));
-    texture->SetRegion(x - Edge, y - Edge, pw, ph, scratchRgba.data());
+    texture->SetRegion(slot.X - Edge, slot.Y - Edge, pw, ph, scratchRgba.data());
     const float inv = 1.0f / static_cast<float>(Size);
-    region = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(x + width) * inv,
-              static_cast<float>(y + height) * inv};
+    region = {static_cast<float>(slot.X) * inv, static_cast<float>(slot.Y) * inv, static_cast<float>(slot.X + width) * inv,
+              static_cast<float>(slot.Y + height) * inv};
     return true;
 }
 

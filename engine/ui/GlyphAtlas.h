@@ -64,11 +64,18 @@ public:
     /// Labels up to this many pixels wide and high may be kept as one picture (see Text).
     static constexpr int MaxPictureWidth = Size / 2;
     static constexpr int MaxPictureHeight = 160;
-    /// Packs a picture of `width` × `height` texels (`rgba`, rows from the bottom up, like the
-    /// atlas) with a clear texel round it, and gives where it lies. False when it is too big or
-    /// the atlas is full (wiped at the next `BeginFrame`: the caller then draws it otherwise). A
-    /// picture stays until the atlas is wiped; callers add one only for what has stopped changing.
-    bool AddPicture(int width, int height, const std::uint8_t* rgba, glm::vec4& region);
+    /// Where one owner's pictures go: the place packed for the first, used again by the next
+    /// ones while they fit in it (a label whose text changes now and then takes no more room).
+    struct PictureSlot {
+        int X = 0, Y = 0, Width = 0, Height = 0;
+        std::uint64_t Generation = 0;
+    };
+    /// Puts a picture of `width` × `height` texels (`rgba`, rows from the bottom up, like the
+    /// atlas) in `slot` (packing a new one, a little larger than the picture, when it does not
+    /// fit there or the atlas was wiped since), with a clear texel round it, and gives where it
+    /// lies. False when it is too big or the atlas is full (wiped at the next `BeginFrame`: the
+    /// caller then draws it otherwise).
+    bool AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region);
     /// The atlas's pixel at texel (x, y), rows from the bottom up (what glyph pictures are made of).
     const std::uint8_t* TexelAt(int x, int y) const;
     /// Texture coordinates of the middle of the white block.

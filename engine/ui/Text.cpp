@@ -333,7 +333,7 @@ bool Text::MakePicture(float scale) {
     pictureBytes.resize(texels * 4);
     for (std::size_t i = 0; i < texels * 4; ++i)
         pictureBytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(pictureScratch[i], 0.0f, 1.0f) * 255.0f));
-    if (!atlas.AddPicture(size.x, size.y, pictureBytes.data(), pictureUv)) return false;
+    if (!atlas.AddPicture(size.x, size.y, pictureBytes.data(), pictureSlot, pictureUv)) return false;
     pictureMin = glm::vec2(lo) / scale;
     pictureMax = glm::vec2(hi) / scale;
     return true;

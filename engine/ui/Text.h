@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GlyphAtlas.h"
 
 namespace Engine {
 
@@ -121,6 +122,7 @@ private:
     std::uint64_t refusedKey = 0;
     glm::vec2 pictureMin{0.0f}, pictureMax{0.0f};
     glm::vec4 pictureUv{0.0f};
+    GlyphAtlas::PictureSlot pictureSlot;
     std::vector<float> pictureScratch;
     std::vector<std::uint8_t> pictureBytes;
     float usedSize = 0.0f;

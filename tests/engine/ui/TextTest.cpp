@@ -194,7 +194,7 @@ TEST_F(TextTest, UprightGlyphsAndTheirShadowsLieTexelForTexelOnWholePixels) {
 
 // A label that has stopped changing is drawn as one picture of its shadows, outlines and glyphs,
 // made in the atlas in their colours; it goes back to a quad a glyph and layer while it changes,
-// fades, or is too big for a picture.
+// fades, or is too big for a picture, and its next picture goes where the last one was.
 TEST_F(TextTest, ASteadyLabelBecomesOnePictureOfItsLayersInTheirColours) {
     GlyphAtlas::Shared().SetRasterizer(&boxes);
     Text& t = MakeText("ab", 20, {200, 100});
@@ -239,7 +239,11 @@ TEST_F(TextTest, ASteadyLabelBecomesOnePictureOfItsLayersInTheirColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int frame = 0; frame <= Text::PictureAfterFrames; ++frame) Draw();
-        ASSERT_EQ(Draw().Vertices().size(), 6u);
+        const UiDrawList& again = Draw();
+        ASSERT_EQ(again.Vertices().size(), 6u);
+        // The same size again: the label's own place in the atlas, not a new one.
+        EXPECT_EQ(std::min(again.Vertices()[0].U, again.Vertices()[1].U), u0);
+        EXPECT_EQ(std::min(again.Vertices()[0].V, again.Vertices()[2].V), v0);
         c.change();
         EXPECT_EQ(Draw().Vertices().size(), 36u) << "a quad a glyph and layer again";
         group.SetAlpha(1.0f);
