@@ -32,7 +32,7 @@ void Texture::SetPixels(int widthPixels, int heightPixels, std::vector<std::uint
     width = widthPixels;
     height = heightPixels;
     pixels = std::move(rgba);
-    ++version;
+    wholeChange = ++version;
 }
 
 void Texture::SetRegion(int x, int y, int w, int h, const std::uint8_t* rgba) {
@@ -49,6 +49,8 @@ void Texture::SetRegion(int x, int y, int w, int h, const std::uint8_t* rgba) {
         }
     }
     ++version;
+    const int first = std::max(y, 0), last = std::min(y + h, height) - 1;
+    regionChanges[version % RememberedRegions] = {version, first, last};
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
@@ -58,7 +60,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
     pixels[i + 1] = ToByte(color.g);
     pixels[i + 2] = ToByte(color.b);
     pixels[i + 3] = ToByte(color.a);
-    ++version;
+    wholeChange = ++version;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -70,25 +72,38 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetWrap(TextureWrap value) {
     if (wrap == value) return;
     wrap = value;
-    ++version;
+    wholeChange = ++version;
 }
 
 void Texture::SetFilter(TextureFilter value) {
     if (filter == value) return;
     filter = value;
-    ++version;
+    wholeChange = ++version;
 }
 
 void Texture::SetMipmaps(bool value) {
     if (mipmaps == value) return;
     mipmaps = value;
-    ++version;
+    wholeChange = ++version;
 }
 
 void Texture::SetColorTable(bool value) {
     if (colorTable == value) return;
     colorTable = value;
-    ++version;
+    wholeChange = ++version;
+}
+
+bool Texture::RowsChangedSince(std::uint64_t since, int& firstRow, int& lastRow) const {
+    if (since < wholeChange || since >= version || version - since > RememberedRegions) return false;
+    firstRow = height;
+    lastRow = -1;
+    for (std::uint64_t v = since + 1; v <= version; ++v) {
+        const RegionChange& change = regionChanges[v % RememberedRegions];
+        if (change.Version != v) return false;
+        firstRow = std::min(firstRow, change.First);
+        lastRow = std::max(lastRow, change.Last);
+    }
+    return true;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ public:
 
     /// Grows by one with every change of pixels or sampling flags.
     std::uint64_t Version() const { return version; }
+    /// The rows (`firstRow` to `lastRow`) that `SetRegion` changed after version `since` (what a
+    /// backend sent last): true when nothing else changed since, and those changes are among the
+    /// last `RememberedRegions`, so that sending those rows again is enough. `lastRow` is below
+    /// `firstRow` when the regions fell outside the image.
+    bool RowsChangedSince(std::uint64_t since, int& firstRow, int& lastRow) const;
+    static constexpr int RememberedRegions = 32;
 
 private:
     std::string name;
@@ -63,6 +70,13 @@ private:
     bool mipmaps = true;
     bool colorTable = false;
     std::uint64_t version = 1;
+    // The version of the last change that was not a region's, and the last regions' rows.
+    std::uint64_t wholeChange = 1;
+    struct RegionChange {
+        std::uint64_t Version = 0;
+        int First = 0, Last = -1;
+    };
+    std::array<RegionChange, RememberedRegions> regionChanges{};
 };
 
 } // namespace Engine

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -118,6 +120,40 @@ TEST_F(UiRenderTest, ImagesTextMasksAndGroupsLandOnTheirPixels) {
             if (At(frame, x, y).r > 0.5f) (x < 176 ? left : right)++;
     EXPECT_NEAR(left, right, lit / 10);
     EXPECT_LE(platform->Renderer().Stats().UiDrawCalls, 1);
+}
+
+// Glyphs added to the atlas after it was first sent, and a label turned into a picture, reach the
+// screen: only the changed rows of the atlas are sent again, and what they show must be there.
+TEST_F(UiRenderTest, TextAddedLaterAndLabelsMadePicturesShow) {
+    if (GlyphAtlas::Shared().Rasterizer() == nullptr) GTEST_SKIP() << "no fonts on this machine";
+    GameObject& root = canvas->GetGameObject();
+    Text& first = UiBuilder::Label(root, "First", "II", 48, Color::White(), TextAlignment::Center);
+    UiBuilder::Place(first, {0, 0}, {96, 40}, {160, 60});
+    Frame();
+    // New glyphs, not in the atlas before.
+    Text& later = UiBuilder::Label(root, "Later", "MWM", 48, Color::White(), TextAlignment::Center);
+    later.SetShadow(Color(0, 0, 0, 0.5f), {0, -3});
+    UiBuilder::Place(later, {0, 0}, {128, 250}, {200, 60});
+    const auto litIn = [&](const RgbaImage& frame, int y0, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < Width; ++x) lit += At(frame, x, y).r > 0.5f ? 1 : 0;
+        return lit;
+    };
+    const RgbaImage glyphs = Frame();
+    const int litGlyphs = litIn(glyphs, 220, 320);
+    EXPECT_GT(litGlyphs, 300) << "the glyphs added later are missing";
+    // Steady long enough: the same label as one picture, and the same pixels.
+    for (int frame = 0; frame < Text::PictureAfterFrames; ++frame) app->RunFrame();
+    const RgbaImage picture = Frame();
+    EXPECT_NEAR(litIn(picture, 220, 320), litGlyphs, litGlyphs / 50);
+    int differ = 0;
+    for (int y = 220; y < 320; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const Color a = At(glyphs, x, y), b = At(picture, x, y);
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.05f ? 1 : 0;
+        }
+    EXPECT_LT(differ, 20) << "the picture does not look like the glyphs it was made of";
 }
 
 TEST_F(UiRenderTest, ModelsShowInTheirCellClippedByTheMaskAndUnderLaterWidgets) {

@@ -9,6 +9,18 @@
 namespace Engine {
 namespace {
 
+// `bytes` of red-first pixels, blue first.
+std::vector<std::uint8_t> BlueFirst(const std::uint8_t* rgba, std::size_t bytes) {
+    std::vector<std::uint8_t> bgra(bytes);
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
+    }
+    return bgra;
+}
+
 // Desktop GL gets its textures blue first (the window's own order) with an unsized internal
 // format, so that the driver keeps them in that order: a software rasterizer reads only such
 // textures on its fast path for upright rectangles (see GlFrameTarget). GLES 3.0 has no such
@@ -18,17 +30,8 @@ void TexImage(GLint level, int width, int height, const std::uint8_t* rgba) {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return;
     }
-    std::vector<std::uint8_t> bgra;
-    if (rgba) {
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        bgra.resize(bytes);
-        for (std::size_t i = 0; i < bytes; i += 4) {
-            bgra[i] = rgba[i + 2];
-            bgra[i + 1] = rgba[i + 1];
-            bgra[i + 2] = rgba[i];
-            bgra[i + 3] = rgba[i + 3];
-        }
-    }
+    const std::vector<std::uint8_t> bgra =
+        rgba ? BlueFirst(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) : std::vector<std::uint8_t>();
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, rgba ? bgra.data() : nullptr);
 }
 
@@ -63,6 +66,19 @@ void Upload(GLuint id, const Texture& texture) {
                             : (bilinear ? GL_LINEAR : GL_NEAREST));
 }
 
+void UploadRows(GLuint id, const Texture& texture, int first, int last) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int width = texture.Width(), rows = last - first + 1;
+    const std::uint8_t* rgba = texture.Pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width) * 4;
+    if (GlProgram::IsEs()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    const std::vector<std::uint8_t> bgra = BlueFirst(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+}
+
 } // namespace
 
 GlTextureCache::GlTextureCache(FontSet& f) : fonts(f) {
@@ -87,7 +103,13 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     }
     if (!entry.id) glGenTextures(1, &entry.id);
     if (entry.version != texture->Version()) {
-        Upload(entry.id, *texture);
+        // Only rows changed since (a glyph or a picture added to the atlas): send those again.
+        int first = 0, last = -1;
+        if (entry.version != 0 && !texture->Mipmaps() && texture->RowsChangedSince(entry.version, first, last)) {
+            if (last >= first) UploadRows(entry.id, *texture, first, last);
+        } else {
+            Upload(entry.id, *texture);
+        }
         entry.version = texture->Version();
     }
     return entry.id;
