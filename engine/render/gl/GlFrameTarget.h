@@ -9,8 +9,8 @@ namespace Engine {
 /// framebuffers. The scene's cameras (and the interface's model views) draw through the one with
 /// a depth buffer; the flat interface draws through the one without. A software rasterizer keeps
 /// its fast path for framebuffers without depth: there it fills upright rectangles a row at a
-/// time in 8 bits instead of pixel by pixel in floating point, which halves what the interface
-/// costs (see bench/README.md). `Present` copies the colour to the window with one upright quad
+/// time in 8 bits instead of pixel by pixel in floating point, which takes a third off what the
+/// interface costs there (see bench/README.md). `Present` copies the colour to the window with one upright quad
 /// (the window needs no depth buffer of its own) and leaves the window's framebuffer bound, for
 /// pictures of the screen. Made and used on the main thread with the context current.
 class GlFrameTarget {
