@@ -291,11 +291,16 @@ void Text::BuildGeometry(UiGeometry& out) {
         return;
     }
     for (const Quad& q : quads) {
-        const Color& c = q.Layer == 0 ? shadowColor : q.Layer == 1 ? outlineColor : GetColor();
-        const Color tint = q.Layer == 2 ? c : c.WithAlpha(c.a * GetColor().a);
+        const Color tint = LayerTint(q.Layer);
         // Upright glyphs sit on whole pixels at their own size: read texel for texel.
         out.Quad(q.Min + snap, q.Max + snap, q.Uv, tint, texture, upright);
     }
+}
+
+Color Text::LayerTint(int layer) const {
+    if (layer == 2) return GetColor();
+    const Color& c = layer == 0 ? shadowColor : outlineColor;
+    return c.WithAlpha(c.a * GetColor().a);
 }
 
 bool Text::MakePicture(float scale) {
@@ -312,8 +317,7 @@ bool Text::MakePicture(float scale) {
     // Straight colour and alpha, layer over layer, as blending them on the screen one by one does.
     pictureScratch.assign(texels * 4, 0.0f);
     for (const Quad& q : quads) {
-        const Color& c = q.Layer == 0 ? shadowColor : q.Layer == 1 ? outlineColor : GetColor();
-        const Color tint = q.Layer == 2 ? c : c.WithAlpha(c.a * GetColor().a);
+        const Color tint = LayerTint(q.Layer);
         const glm::ivec2 at = glm::ivec2(glm::round(q.Min * scale)) - lo;
         const glm::ivec2 extent = glm::ivec2(glm::round(q.Max * scale)) - glm::ivec2(glm::round(q.Min * scale));
         const glm::ivec2 texel{static_cast<int>(std::lround(q.Uv.x * GlyphAtlas::Size)), static_cast<int>(std::lround(q.Uv.y * GlyphAtlas::Size))};

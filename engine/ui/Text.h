@@ -27,8 +27,8 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 class Text : public Graphic {
 public:
     /// Frames a label must stay the same before it is drawn as a picture: about two seconds,
-    /// so that a countdown or a counter keeps its glyphs (each picture takes room in the atlas
-    /// until it is wiped, and sends the atlas to the GPU again).
+    /// so that a countdown or a counter keeps its glyphs (a picture that outgrows its slot takes
+    /// new room in the atlas until it is wiped, and each one sends its rows to the GPU again).
     static constexpr int PictureAfterFrames = 120;
 
     const std::string& GetText() const { return text; }
@@ -88,6 +88,9 @@ private:
     /// Paints the quads, in their colours, into one picture packed in the atlas; false when it
     /// does not fit there.
     bool MakePicture(float scale);
+    /// What a quad of `layer` (0 shadow, 1 outline, 2 glyph) is tinted with: the shadow and the
+    /// outline fade with the text's own alpha.
+    Color LayerTint(int layer) const;
 
     std::string text;
     float fontSize = 36.0f;

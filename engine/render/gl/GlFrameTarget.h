@@ -27,8 +27,6 @@ public:
     void BindColourOnly() const;
     /// Copies the frame to the window's framebuffer and binds that.
     void Present();
-    /// True while frames go through the target (Prepare succeeded).
-    bool Active() const { return ready; }
 
 private:
     void Release();
