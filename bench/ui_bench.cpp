@@ -122,8 +122,8 @@ BENCHMARK(BM_UiLayoutAndHitTest);
 void BM_UiFrame(benchmark::State& state) {
     Screen screen;
     const glm::vec2 finger{270.0f, 520.0f};
-    // Steady: long enough on the screen for its labels to have become pictures.
-    for (int frame = 0; frame <= Engine::Text::PictureAfterFrames; ++frame) screen.ui->PreRender();
+    // Steady: long enough on the screen for its parts to have become pictures of themselves.
+    for (int frame = 0; frame <= Engine::SteadyPictures::AfterFrames; ++frame) screen.ui->PreRender();
     const std::uint64_t before = allocations;
     const std::uint64_t atlasBefore = Engine::GlyphAtlas::Shared().GetTexture()->Version();
     counting = true;
@@ -143,6 +143,7 @@ void BM_UiFrame(benchmark::State& state) {
         area += std::abs((v[i + 1].X - v[i].X) * (v[i + 2].Y - v[i].Y) - (v[i + 2].X - v[i].X) * (v[i + 1].Y - v[i].Y)) * 0.5;
     state.counters["pixels"] = area;
     state.counters["triangles"] = list.TriangleCount();
+    state.counters["pictures"] = screen.ui->Pictures().PicturesDrawn();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations - before) / static_cast<double>(state.iterations()));
 }

@@ -48,6 +48,14 @@ void GlyphAtlas::Wipe() {
     shelfHeight = WhiteBlock + 2 * Padding;
     full = false;
     ++generation;
+    DropPictures();
+}
+
+void GlyphAtlas::DropPictures() {
+    pictureShelfX = 0;
+    pictureShelfTop = Size;
+    pictureShelfHeight = 0;
+    ++pictureGeneration;
 }
 
 void GlyphAtlas::SetRasterizer(FontRasterizer* value) {
@@ -60,6 +68,7 @@ void GlyphAtlas::SetRasterizer(FontRasterizer* value) {
 void GlyphAtlas::Reset() { SetRasterizer(nullptr); }
 
 void GlyphAtlas::BeginFrame() {
+    ++frames;
     if (full) Wipe();
 }
 
@@ -135,16 +144,45 @@ FontRasterizer::LineMetrics GlyphAtlas::Line(float size, bool bold) {
 bool GlyphAtlas::Pack(int width, int height, int& x, int& y, int padding) {
     const int w = width + 2 * padding, h = height + 2 * padding;
     if (w > Size || h > Size) return false;
-    if (shelfX + w > Size) {
-        shelfY += shelfHeight;
-        shelfX = 0;
-        shelfHeight = 0;
+    // Shelves from the bottom up, below the pictures' shelves (which go from the top down). A
+    // new shelf when this one is too short of room; nothing changes when it does not fit, but
+    // the pictures make way: they are painted again where there is room.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool newShelf = shelfX + w > Size;
+        const int atX = newShelf ? 0 : shelfX, atY = newShelf ? shelfY + shelfHeight : shelfY;
+        if (atY + h > PictureFloor()) {
+            if (attempt == 0 && PictureFloor() < Size) {
+                DropPictures();
+                continue;
+            }
+            return false;
+        }
+        if (newShelf) shelfHeight = 0;
+        x = atX + padding;
+        y = atY + padding;
+        shelfX = atX + w;
+        shelfY = atY;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
     }
-    if (shelfY + h > Size) return false;
-    x = shelfX + padding;
-    y = shelfY + padding;
-    shelfX += w;
-    shelfHeight = std::max(shelfHeight, h);
+    return false;
+}
+
+bool GlyphAtlas::PackPicture(int width, int height, int& x, int& y, int padding) {
+    const int w = width + 2 * padding, h = height + 2 * padding;
+    if (w > Size || h > Size) return false;
+    // Shelves from the top down, above the glyphs' shelves.
+    const bool newShelf = pictureShelfX + w > Size;
+    const int atX = newShelf ? 0 : pictureShelfX, top = newShelf ? PictureFloor() : pictureShelfTop;
+    if (top - h < shelfY + shelfHeight) return false;
+    if (newShelf) {
+        pictureShelfTop = top;
+        pictureShelfHeight = 0;
+    }
+    x = atX + padding;
+    y = top - h + padding;
+    pictureShelfX = atX + w;
+    pictureShelfHeight = std::max(pictureShelfHeight, h);
     return true;
 }
 
@@ -185,16 +223,19 @@ bool GlyphAtlas::PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& 
 bool GlyphAtlas::AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region) {
     if (!rgba || width <= 0 || height <= 0 || width > MaxPictureWidth || height > MaxPictureHeight) return false;
     constexpr int Edge = 1;
-    if (slot.Generation != generation || width > slot.Width || height > slot.Height) {
-        if (full) return false;
-        // Room for a slightly longer text next time.
+    if (slot.Generation != pictureGeneration || width > slot.Width || height > slot.Height) {
+        // Room for a slightly wider picture next time (a label a little longer).
         const int w = std::min(MaxPictureWidth, width + width / 4 + 4), h = height;
         int x = 0, y = 0;
-        if (!Pack(w, h, x, y, Edge)) {
-            full = true;
-            return false;
+        if (!PackPicture(w, h, x, y, Edge)) {
+            // No room: the pictures of parts gone from the screen are let go, now and then (not
+            // every frame: those still shown are painted again, and might not fit either).
+            if (frames < nextPictureDrop) return false;
+            nextPictureDrop = frames + PictureDropFrames;
+            DropPictures();
+            if (!PackPicture(w, h, x, y, Edge)) return false;
         }
-        slot = {x, y, w, h, generation};
+        slot = {x, y, w, h, pictureGeneration};
     }
     // The whole slot and its rim cleared, the picture in its bottom-left corner.
     const int pw = slot.Width + 2 * Edge, ph = slot.Height + 2 * Edge;

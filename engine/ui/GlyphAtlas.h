@@ -61,7 +61,9 @@ public:
     /// is full (it is wiped at the next `BeginFrame`).
     bool PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& region);
 
-    /// Labels up to this many pixels wide and high may be kept as one picture (see Text).
+    /// Pictures of steady parts of the interface (SteadyPictures) are at most this large. They
+    /// are packed from the top of the atlas down, glyphs and sprites from the bottom up; glyphs
+    /// that need the pictures' room take it (the pictures are painted again where there is room).
     static constexpr int MaxPictureWidth = Size / 2;
     static constexpr int MaxPictureHeight = 160;
     /// Where one owner's pictures go: the place packed for the first, used again by the next
@@ -71,12 +73,16 @@ public:
         std::uint64_t Generation = 0;
     };
     /// Puts a picture of `width` × `height` texels (`rgba`, rows from the bottom up, like the
-    /// atlas) in `slot` (packing a new one, a little larger than the picture, when it does not
-    /// fit there or the atlas was wiped since), with a clear texel round it, and gives where it
-    /// lies. False when it is too big or the atlas is full (wiped at the next `BeginFrame`: the
-    /// caller then draws it otherwise).
+    /// atlas) in `slot` (packing a new one, a little wider than the picture, when it does not fit
+    /// there or the pictures were let go since), with a clear texel round it, and gives where it
+    /// lies. False when it is too big or there is no room for it: the atlas is not wiped for a
+    /// picture (the caller draws its part otherwise).
     bool AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region);
-    /// The atlas's pixel at texel (x, y), rows from the bottom up (what glyph pictures are made of).
+    /// The atlas's pixel at texel (x, y), clamped to its edges, rows from the bottom up (what
+    /// pictures are painted from).
+    /// Grows each time the pictures are let go (room needed, the atlas wiped): a slot of an older
+    /// one holds no picture any more.
+    std::uint64_t PictureGeneration() const { return pictureGeneration; }
     const std::uint8_t* TexelAt(int x, int y) const;
     /// Texture coordinates of the middle of the white block.
     glm::vec2 WhiteUv() const { return whiteUv; }
@@ -97,6 +103,12 @@ private:
     GlyphAtlas();
     void Wipe();
     bool Pack(int width, int height, int& x, int& y, int padding);
+    bool PackPicture(int width, int height, int& x, int& y, int padding);
+    /// The lowest row the pictures take.
+    int PictureFloor() const { return pictureShelfTop - pictureShelfHeight; }
+    void DropPictures();
+    /// Pictures that do not fit let the others go at most this often.
+    static constexpr std::uint64_t PictureDropFrames = 600;
 
     FontRasterizer* rasterizer = nullptr;
     std::shared_ptr<Texture> texture;
@@ -112,6 +124,9 @@ private:
     FontRasterizer::LineMetrics lines[2]{};
     bool linesKnown[2]{false, false};
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int pictureShelfX = 0, pictureShelfTop = Size, pictureShelfHeight = 0;
+    std::uint64_t pictureGeneration = 0;
+    std::uint64_t frames = 0, nextPictureDrop = 0;
     bool full = false;
     std::uint64_t generation = 1;
     Glyph missing;

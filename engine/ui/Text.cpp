@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiGeometry.h"
@@ -266,30 +264,6 @@ void Text::BuildGeometry(UiGeometry& out) {
         snap = (glm::round(origin) - origin) / scale;
     }
     const std::shared_ptr<Texture>& texture = atlas.GetTexture();
-    // What the picture would be made of: the quads as built, their colours and the atlas.
-    const auto bits = [](float f) { std::uint32_t u; std::memcpy(&u, &f, sizeof u); return static_cast<std::uint64_t>(u); };
-    std::uint64_t key = quadsBuiltFor * 0x9e3779b97f4a7c15ull ^ quadsGeneration;
-    const Color* colours[3] = {&shadowColor, &outlineColor, &GetColor()};
-    for (const Color* c : colours)
-        for (float f : {c->r, c->g, c->b, c->a}) key = (key ^ bits(f)) * 0x100000001b3ull;
-    key = (key ^ bits(scale)) * 0x100000001b3ull ^ static_cast<std::uint64_t>(quadsPixelSize);
-    if (key != steadyKey) {
-        steadyKey = key;
-        steadyFrames = 0;
-        hasPicture = false;
-    } else if (steadyFrames < PictureAfterFrames) {
-        ++steadyFrames;
-    }
-    // Fading draws the layers one by one, as they always look (a picture would fade as a whole).
-    const bool pictured = upright && out.Alpha() >= 1.0f && quads.size() > 1;
-    if (pictured && !hasPicture && steadyFrames >= PictureAfterFrames && refusedKey != key) {
-        hasPicture = MakePicture(scale);
-        if (!hasPicture) refusedKey = key;
-    }
-    if (pictured && hasPicture) {
-        out.Quad(pictureMin + snap, pictureMax + snap, pictureUv, Color::White(), texture, true);
-        return;
-    }
     for (const Quad& q : quads) {
         const Color tint = LayerTint(q.Layer);
         // Upright glyphs sit on whole pixels at their own size: read texel for texel.
@@ -301,46 +275,6 @@ Color Text::LayerTint(int layer) const {
     if (layer == 2) return GetColor();
     const Color& c = layer == 0 ? shadowColor : outlineColor;
     return c.WithAlpha(c.a * GetColor().a);
-}
-
-bool Text::MakePicture(float scale) {
-    GlyphAtlas& atlas = GlyphAtlas::Shared();
-    // The quads in whole pixels of the canvas (they were built on whole pixels).
-    glm::ivec2 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
-    for (const Quad& q : quads) {
-        lo = glm::min(lo, glm::ivec2(glm::round(q.Min * scale)));
-        hi = glm::max(hi, glm::ivec2(glm::round(q.Max * scale)));
-    }
-    const glm::ivec2 size = hi - lo;
-    if (size.x <= 0 || size.y <= 0 || size.x > GlyphAtlas::MaxPictureWidth || size.y > GlyphAtlas::MaxPictureHeight) return false;
-    const std::size_t texels = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    // Straight colour and alpha, layer over layer, as blending them on the screen one by one does.
-    pictureScratch.assign(texels * 4, 0.0f);
-    for (const Quad& q : quads) {
-        const Color tint = LayerTint(q.Layer);
-        const glm::ivec2 at = glm::ivec2(glm::round(q.Min * scale)) - lo;
-        const glm::ivec2 extent = glm::ivec2(glm::round(q.Max * scale)) - glm::ivec2(glm::round(q.Min * scale));
-        const glm::ivec2 texel{static_cast<int>(std::lround(q.Uv.x * GlyphAtlas::Size)), static_cast<int>(std::lround(q.Uv.y * GlyphAtlas::Size))};
-        for (int y = 0; y < extent.y; ++y)
-            for (int x = 0; x < extent.x; ++x) {
-                const std::uint8_t* t = atlas.TexelAt(texel.x + x, texel.y + y);
-                const float sa = static_cast<float>(t[3]) / 255.0f * tint.a;
-                if (sa <= 0.0f) continue;
-                float* d = &pictureScratch[(static_cast<std::size_t>(at.y + y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(at.x + x)) * 4];
-                const float da = d[3] * (1.0f - sa), oa = sa + da;
-                const float src[3] = {static_cast<float>(t[0]) / 255.0f * tint.r, static_cast<float>(t[1]) / 255.0f * tint.g,
-                                      static_cast<float>(t[2]) / 255.0f * tint.b};
-                for (int k = 0; k < 3; ++k) d[k] = (src[k] * sa + d[k] * da) / oa;
-                d[3] = oa;
-            }
-    }
-    pictureBytes.resize(texels * 4);
-    for (std::size_t i = 0; i < texels * 4; ++i)
-        pictureBytes[i] = static_cast<std::uint8_t>(std::lround(std::clamp(pictureScratch[i], 0.0f, 1.0f) * 255.0f));
-    if (!atlas.AddPicture(size.x, size.y, pictureBytes.data(), pictureSlot, pictureUv)) return false;
-    pictureMin = glm::vec2(lo) / scale;
-    pictureMax = glm::vec2(hi) / scale;
-    return true;
 }
 
 } // namespace Engine

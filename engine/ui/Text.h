@@ -22,15 +22,10 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 /// overflows its rect. An outline and a drop shadow keep it legible over the 3D scene.
 ///
 /// The layout is worked out again only after a change (text, size, rect, the atlas); a steady
-/// text costs its quads and nothing else, and once it has been the same for `PictureAfterFrames`
-/// frames (upright, not fading) it is drawn as one picture of itself made in the atlas.
+/// text costs its quads and nothing else (and, once it has stopped changing, is drawn as part of
+/// a picture: see SteadyPictures).
 class Text : public Graphic {
 public:
-    /// Frames a label must stay the same before it is drawn as a picture: about two seconds,
-    /// so that a countdown or a counter keeps its glyphs (a picture that outgrows its slot takes
-    /// new room in the atlas until it is wiped, and each one sends its rows to the GPU again).
-    static constexpr int PictureAfterFrames = 120;
-
     const std::string& GetText() const { return text; }
     void SetText(std::string_view value);
     float FontSize() const { return fontSize; }
@@ -85,9 +80,6 @@ private:
     glm::vec2 Layout(float size, float width, std::vector<Placed>* placed);
     void Relayout(const Rect2D& rect);
     void Changed();
-    /// Paints the quads, in their colours, into one picture packed in the atlas; false when it
-    /// does not fit there.
-    bool MakePicture(float scale);
     /// What a quad of `layer` (0 shadow, 1 outline, 2 glyph) is tinted with: the shadow and the
     /// outline fade with the text's own alpha.
     Color LayerTint(int layer) const;
@@ -116,18 +108,6 @@ private:
     std::uint64_t quadsGeneration = 0;
     std::uint64_t quadsVersion = 0;
     std::uint64_t quadsBuiltFor = ~0ull;
-    // A label that has stopped changing is drawn as one picture of itself (shadows, outlines and
-    // glyphs in their colours, packed in the atlas): one quad instead of two or three a glyph,
-    // and what a rasterizer pays for is mostly the number of rectangles.
-    std::uint64_t steadyKey = 0;
-    int steadyFrames = 0;
-    bool hasPicture = false;
-    std::uint64_t refusedKey = 0;
-    glm::vec2 pictureMin{0.0f}, pictureMax{0.0f};
-    glm::vec4 pictureUv{0.0f};
-    GlyphAtlas::PictureSlot pictureSlot;
-    std::vector<float> pictureScratch;
-    std::vector<std::uint8_t> pictureBytes;
     float usedSize = 0.0f;
     int lines = 0;
     std::uint64_t textVersion = 1;

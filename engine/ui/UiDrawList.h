@@ -19,10 +19,11 @@ struct UiVertex {
     std::uint8_t Rgba[4]{255, 255, 255, 255};
     /// What this triangle reads: `UiDrawList::AtlasExact` (the atlas texel for texel: glyphs on
     /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
-    /// filtered: sprites scaled, turned text) or `OwnTexture` (the batch's texture, filtered).
-    /// The GL layer reads both atlas slots through one filtering sampler (a texel-for-texel
-    /// triangle reads texel centres, where filtering gives the texel itself) and draws each run of
-    /// own-texture triangles on its own.
+    /// filtered: sprites scaled, turned text), `OwnTexture` (the batch's texture, filtered) or
+    /// `Picture` (a picture of steady widgets in the atlas, colour premultiplied by alpha, texel
+    /// for texel, untinted). The GL layer reads both atlas slots through one filtering sampler (a
+    /// texel-for-texel triangle reads texel centres, where filtering gives the texel itself) and
+    /// draws each run of own-texture triangles, and each run of pictures, on its own.
     float Slot = 0.0f;
 };
 
@@ -37,6 +38,7 @@ public:
     static constexpr int AtlasExact = 0;
     static constexpr int AtlasSmooth = 1;
     static constexpr int OwnTexture = 2;
+    static constexpr int Picture = 3;
 
     enum class Kind { Triangles, Models };
     struct Batch {
@@ -63,12 +65,23 @@ public:
     /// A model view's draw, between the triangles before and after it.
     void AddModels(ModelView* view, const Rect2D& viewport, const Rect2D& clip);
 
+    /// Six vertices (one quad) to put in place of the vertices [First, Last).
+    struct Replacement {
+        int First = 0, Last = 0;
+        UiVertex Quad[6];
+    };
+    /// Puts each replacement in place of its vertices, moving the batches after it along.
+    /// `sorted`: by First, not overlapping, none reaching over the start or end of a batch.
+    void Replace(const std::vector<Replacement>& sorted);
+
     void SetAtlas(std::shared_ptr<Texture> atlas) { this->atlas = std::move(atlas); }
     const std::shared_ptr<Texture>& Atlas() const { return atlas; }
 
     int BatchCount() const { return used; }
     const Batch& BatchAt(int i) const { return batches[static_cast<std::size_t>(i)]; }
     const std::vector<UiVertex>& Vertices() const { return vertices; }
+    /// For reordering whole shapes within a batch (SteadyPictures); the count must stay.
+    std::vector<UiVertex>& MutableVertices() { return vertices; }
     int TriangleCount() const { return static_cast<int>(vertices.size()) / 3; }
 
 private:

@@ -114,11 +114,14 @@ void UiSystem::PreRender() {
         const glm::vec2 screen = canvas->ScreenSize();
         Walk(root, rect, toScreen, 1.0f, glm::vec4(0.0f, 0.0f, screen.x, screen.y), s);
     }
+    pictures.Apply(list, atlas);
 }
 
-void UiSystem::Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
-                    const glm::vec4& clip, float scaleFactor) {
-    if (!object.ActiveInHierarchy()) return;
+SteadyPictures::Part UiSystem::Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
+                                    const glm::vec4& clip, float scaleFactor) {
+    SteadyPictures::Part drawn;
+    drawn.First = drawn.Last = static_cast<int>(list.Vertices().size());
+    if (!object.ActiveInHierarchy()) return drawn;
     const RectTransform* rt = object.GetComponent<RectTransform>();
     // Objects without a rect pass their parent's on to their children.
     Rect2D rect = parentRect;
@@ -130,28 +133,38 @@ void UiSystem::Walk(GameObject& object, const Rect2D& parentRect, const Affine2&
         toScreen = rt->LocalToScreen();
         const RectTransform::UiParts& parts = rt->Parts();
         if (parts.Group && parts.Group->Enabled()) alpha *= parts.Group->Alpha();
-        if (alpha <= 0.0f) return;
+        if (alpha <= 0.0f) return drawn;
         const bool masking = parts.Mask && parts.Mask->Enabled();
         Rect2D bounds;
         if (masking || (parts.View && parts.View->IsActiveAndEnabled())) bounds = rt->ScreenBounds();
         if (masking) {
             childClip = Intersect(clip, bounds);
-            if (childClip.z <= childClip.x || childClip.w <= childClip.y) return;
+            if (childClip.z <= childClip.x || childClip.w <= childClip.y) return drawn;
         }
         if (parts.Graphic && parts.Graphic->IsActiveAndEnabled() && (!masking || parts.Mask->ShowMaskGraphic())) {
+            const int first = drawn.Last;
             geometry.Begin(rect, toScreen, alpha, clip, scaleFactor);
             parts.Graphic->BuildGeometry(geometry);
+            const SteadyPictures::Part own = SteadyPictures::Scan(list, first);
+            pictures.Record(parts.Graphic, own);
+            SteadyPictures::Merge(drawn, own);
         }
         if (parts.View && parts.View->IsActiveAndEnabled()) {
             const glm::vec4 c = Intersect(childClip, bounds);
             if (c.z > c.x && c.w > c.y) list.AddModels(parts.View, bounds, {c.x, c.y, c.z - c.x, c.w - c.y});
+            // Models are drawn between the triangles: nothing holding them can be one picture.
+            drawn.Flat = false;
         }
     }
+    const int ownEnd = drawn.Last;
     for (Transform* child : object.GetTransform().Children()) {
         GameObject& o = child->GetGameObject();
         if (const RectTransform* r = o.GetComponent<RectTransform>(); r && r->Parts().Canvas) continue;
-        Walk(o, rect, toScreen, alpha, childClip, scaleFactor);
+        SteadyPictures::Merge(drawn, Walk(o, rect, toScreen, alpha, childClip, scaleFactor));
     }
+    // The widget with its children (alone it is its graphic's part, recorded above).
+    if (rt && drawn.Last > ownEnd) pictures.Record(rt, drawn);
+    return drawn;
 }
 
 } // namespace Engine

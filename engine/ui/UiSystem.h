@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Rect2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SteadyPictures.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGeometry.h"
 
@@ -18,7 +19,8 @@ class LayoutController;
 
 /// The scene's user interface: its canvases, laid out and turned into one draw list every frame
 /// just before the frame is drawn (the frame loop's PreRender, after LateUpdate), so everything
-/// the game changed in the frame shows in it. The renderer draws `DrawList()` over the 3D view.
+/// the game changed in the frame shows in it; what has stopped changing goes in it as pictures of
+/// itself (SteadyPictures). The renderer draws `DrawList()` over the 3D view.
 class UiSystem final : public SceneSystem {
 public:
     explicit UiSystem(Scene& scene);
@@ -35,6 +37,8 @@ public:
     void Layout();
 
     const UiDrawList& DrawList() const { return list; }
+    /// The parts of the canvases drawn as pictures of themselves once they stop changing.
+    const SteadyPictures& Pictures() const { return pictures; }
     /// Enabled canvases, in drawing order (sort order, then the order they were enabled).
     const std::vector<Canvas*>& Canvases() const { return ordered; }
 
@@ -52,8 +56,9 @@ private:
         int Depth;
     };
     void Order();
-    void Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
-              const glm::vec4& clip, float scaleFactor);
+    /// Adds what `object` and its children draw to the list; gives what that was.
+    SteadyPictures::Part Walk(GameObject& object, const Rect2D& parentRect, const Affine2& parentToScreen, float alpha,
+                              const glm::vec4& clip, float scaleFactor);
 
     Scene& scene;
     std::vector<Canvas*> canvases;
@@ -61,6 +66,7 @@ private:
     std::vector<LayoutEntry> layouts;
     UiDrawList list;
     UiGeometry geometry;
+    SteadyPictures pictures;
     bool drawing = true;
 };
 

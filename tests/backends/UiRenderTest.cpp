@@ -27,6 +27,7 @@
 #include "engine/ui/Mask.h"
 #include "support/TestWindow.h"
 #include "engine/ui/ModelView.h"
+#include "engine/ui/SteadyPictures.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 
@@ -144,7 +145,7 @@ TEST_F(UiRenderTest, TextAddedLaterAndLabelsMadePicturesShow) {
     const int litGlyphs = litIn(glyphs, 220, 320);
     EXPECT_GT(litGlyphs, 300) << "the glyphs added later are missing";
     // Steady long enough: the same label as one picture, and the same pixels.
-    for (int frame = 0; frame < Text::PictureAfterFrames; ++frame) app->RunFrame();
+    for (int frame = 0; frame < SteadyPictures::AfterFrames; ++frame) app->RunFrame();
     const RgbaImage picture = Frame();
     EXPECT_NEAR(litIn(picture, 220, 320), litGlyphs, litGlyphs / 50);
     int differ = 0;

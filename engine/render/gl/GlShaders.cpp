@@ -334,6 +334,17 @@ void main() {
 }
 )";
 
+// Pictures of steady widgets: premultiplied, texel for texel, untinted. Nothing but the read, so
+// that a software rasterizer recognises a copy and blends it with its own fast loop.
+const char* const UiPictureFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 // The finished frame, copied to the window pixel for pixel: one upright quad, one unfiltered
 // read, no blending (a software rasterizer copies such a quad a row at a time).
 const char* const FrameCopyVertex = R"(

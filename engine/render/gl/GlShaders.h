@@ -36,6 +36,7 @@ extern const char* const OverlayFragment;
 /// texture: units 0, 1, 2).
 extern const char* const UiVertex;
 extern const char* const UiFragment;
+extern const char* const UiPictureFragment;
 
 extern const char* const FrameCopyVertex;
 extern const char* const FrameCopyFragment;

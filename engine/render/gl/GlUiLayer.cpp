@@ -15,6 +15,18 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
     glUniform1i(program.Uniform("uTexture"), 0);
     // The atlas is read through a sampler of its own (filtered, clamped); a batch's own texture
     // keeps the sampling it was made with.
+    if (pictureProgram.Build("ui pictures", GlShaders::UiVertex, GlShaders::UiPictureFragment)) {
+        pictureScreenSizeUniform = pictureProgram.Uniform("uScreenSize");
+        pictureProgram.Use();
+        glUniform1i(pictureProgram.Uniform("uTexture"), 0);
+        program.Use();
+    }
+    // Pictures are read texel for texel: unfiltered.
+    glGenSamplers(1, &pictureSampler);
+    glSamplerParameteri(pictureSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(pictureSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(pictureSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(pictureSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenSamplers(1, &atlasSampler);
     glSamplerParameteri(atlasSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(atlasSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -37,20 +49,36 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
 
 GlUiLayer::~GlUiLayer() {
     glDeleteSamplers(1, &atlasSampler);
+    glDeleteSamplers(1, &pictureSampler);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &buffer);
 }
 
 void GlUiLayer::Bind(int widthPixels, int heightPixels) {
+    const auto w = static_cast<float>(widthPixels), h = static_cast<float>(heightPixels);
+    if (pictureProgram.Id() != 0) {
+        pictureProgram.Use();
+        glUniform2f(pictureScreenSizeUniform, w, h);
+    }
     program.Use();
     glBindVertexArray(vao);
-    glUniform2f(screenSizeUniform, static_cast<float>(widthPixels), static_cast<float>(heightPixels));
+    glUniform2f(screenSizeUniform, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlUiLayer::Use(Run run) {
+    if (run == Run::Picture) {
+        pictureProgram.Use();
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        program.Use();
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
 }
 
 int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, const ModelDrawer& drawModels) {
@@ -67,8 +95,10 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
     }
     int draws = 0;
     bool bound = false;
-    // What texture unit 0 holds now: 0 nothing yet, else the texture (the atlas with its sampler).
-    GLuint current = 0;
+    // What texture unit 0 holds now (0: nothing yet) with which sampler, and how the run before
+    // was drawn.
+    GLuint current = 0, currentSampler = 0;
+    Run currentRun = Run::Atlas;
     const GLuint atlas = textures.Get(list.Atlas());
     for (int i = 0; i < list.BatchCount(); ++i) {
         const UiDrawList::Batch& batch = list.BatchAt(i);
@@ -79,6 +109,7 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
                 draws += drawModels(*batch.View, batch.Viewport, batch.Clip);
                 bound = false;
                 current = 0;
+                currentSampler = 0;
             }
             continue;
         }
@@ -87,21 +118,32 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
             Bind(widthPixels, heightPixels);
             glActiveTexture(GL_TEXTURE0);
             bound = true;
+            currentRun = Run::Atlas;
         }
         // A batch reads the atlas and at most one texture of its own: one draw for each run of
-        // triangles that reads the same one.
+        // triangles read the same way.
         const GLuint own = batch.Own ? textures.Get(batch.Own) : atlas;
+        const auto runOf = [&](int vertex) {
+            const float slot = vertices[static_cast<std::size_t>(vertex)].Slot;
+            if (slot > UiDrawList::Picture - 0.5f) return pictureProgram.Id() != 0 ? Run::Picture : Run::Atlas;
+            return slot > UiDrawList::OwnTexture - 0.5f ? Run::Own : Run::Atlas;
+        };
         const int end = batch.FirstVertex + batch.VertexCount;
         for (int first = batch.FirstVertex; first < end;) {
-            const bool readsOwn = vertices[static_cast<std::size_t>(first)].Slot > UiDrawList::AtlasSmooth + 0.5f;
+            const Run run = runOf(first);
             int last = first + 3;
-            while (last < end && (vertices[static_cast<std::size_t>(last)].Slot > UiDrawList::AtlasSmooth + 0.5f) == readsOwn)
-                last += 3;
-            const GLuint texture = readsOwn ? own : atlas;
-            if (texture != current) {
+            while (last < end && runOf(last) == run) last += 3;
+            const GLuint texture = run == Run::Own ? own : atlas;
+            const GLuint sampler = run == Run::Own ? 0 : run == Run::Picture ? pictureSampler : atlasSampler;
+            if (texture != current || sampler != currentSampler) {
                 glBindTexture(GL_TEXTURE_2D, texture);
-                glBindSampler(0, readsOwn ? 0 : atlasSampler);
+                glBindSampler(0, sampler);
                 current = texture;
+                currentSampler = sampler;
+            }
+            if (run != currentRun) {
+                Use(run);
+                currentRun = run;
             }
             glDrawArrays(GL_TRIANGLES, first, std::min(last, end) - first);
             ++draws;
