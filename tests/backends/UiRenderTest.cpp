@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -30,6 +33,7 @@
 #include "engine/ui/SteadyPictures.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine {
 namespace {
@@ -123,18 +127,36 @@ TEST_F(UiRenderTest, ImagesTextMasksAndGroupsLandOnTheirPixels) {
     EXPECT_LE(platform->Renderer().Stats().UiDrawCalls, 1);
 }
 
-// Glyphs added to the atlas after it was first sent, and a label turned into a picture, reach the
-// screen: only the changed rows of the atlas are sent again, and what they show must be there.
-TEST_F(UiRenderTest, TextAddedLaterAndLabelsMadePicturesShow) {
+// Glyphs added to the atlas after it was first sent, and a steady part (a label over a
+// translucent panel and a scaled sprite) turned into a picture, reach the screen: only the changed
+// rows of the atlas are sent again, and the picture must look like the triangles it was made of.
+TEST_F(UiRenderTest, TextAddedLaterAndSteadyPartsMadePicturesShow) {
     if (GlyphAtlas::Shared().Rasterizer() == nullptr) GTEST_SKIP() << "no fonts on this machine";
     GameObject& root = canvas->GetGameObject();
     Text& first = UiBuilder::Label(root, "First", "II", 48, Color::White(), TextAlignment::Center);
     UiBuilder::Place(first, {0, 0}, {96, 40}, {160, 60});
     Frame();
-    // New glyphs, not in the atlas before.
-    Text& later = UiBuilder::Label(root, "Later", "MWM", 48, Color::White(), TextAlignment::Center);
+    // New glyphs, not in the atlas before, over a half-clear panel and a sprite of a soft spot
+    // stretched three times (read filtered).
+    Image& back = UiBuilder::Panel(root, "Back", Color(0.2f, 0.6f, 1.0f, 0.6f));
+    UiBuilder::Place(back, {0, 0}, {10, 240}, {236, 70});
+    constexpr int Spot = 16;
+    std::vector<std::uint8_t> spot(Spot * Spot * 4);
+    for (int y = 0; y < Spot; ++y)
+        for (int x = 0; x < Spot; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 8.0f;
+            std::uint8_t* p = &spot[static_cast<std::size_t>(y * Spot + x) * 4];
+            p[0] = 255, p[1] = static_cast<std::uint8_t>(200 - 10 * x), p[2] = 40;
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(1.0f - d, 0.0f, 1.0f)));
+        }
+    auto texture = std::make_shared<Texture>("Spot", Spot, Spot);
+    texture->SetPixels(Spot, Spot, std::move(spot));
+    Image& glow = UiBuilder::Panel(back.GetGameObject(), "Glow", Color::White());
+    glow.SetSprite(texture);
+    UiBuilder::Place(glow, {0, 0}, {4, 5}, {3 * Spot, 3 * Spot});
+    Text& later = UiBuilder::Label(back.GetGameObject(), "Later", "MWM", 48, Color::White(), TextAlignment::Center);
     later.SetShadow(Color(0, 0, 0, 0.5f), {0, -3});
-    UiBuilder::Place(later, {0, 0}, {128, 250}, {200, 60});
+    UiBuilder::Place(later, {0, 0}, {30, 10}, {200, 60});
     const auto litIn = [&](const RgbaImage& frame, int y0, int y1) {
         int lit = 0;
         for (int y = y0; y < y1; ++y)
@@ -144,9 +166,14 @@ TEST_F(UiRenderTest, TextAddedLaterAndLabelsMadePicturesShow) {
     const RgbaImage glyphs = Frame();
     const int litGlyphs = litIn(glyphs, 220, 320);
     EXPECT_GT(litGlyphs, 300) << "the glyphs added later are missing";
-    // Steady long enough: the same label as one picture, and the same pixels.
+    // Steady long enough: the panel with all it holds as one picture, and the same pixels.
     for (int frame = 0; frame < SteadyPictures::AfterFrames; ++frame) app->RunFrame();
     const RgbaImage picture = Frame();
+    ASSERT_EQ(app->GetScene().System<UiSystem>().Pictures().PicturesDrawn(), 2) << "the first label and the panel";
+    if (const char* dump = std::getenv("QUORVANE_UI_DUMP")) {
+        glyphs.SavePng(std::string(dump) + ".triangles.png");
+        picture.SavePng(std::string(dump) + ".picture.png");
+    }
     EXPECT_NEAR(litIn(picture, 220, 320), litGlyphs, litGlyphs / 50);
     int differ = 0;
     for (int y = 220; y < 320; ++y)
@@ -154,7 +181,7 @@ TEST_F(UiRenderTest, TextAddedLaterAndLabelsMadePicturesShow) {
             const Color a = At(glyphs, x, y), b = At(picture, x, y);
             differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.05f ? 1 : 0;
         }
-    EXPECT_LT(differ, 20) << "the picture does not look like the glyphs it was made of";
+    EXPECT_LT(differ, 20) << "the picture does not look like the triangles it was made of";
 }
 
 TEST_F(UiRenderTest, ModelsShowInTheirCellClippedByTheMaskAndUnderLaterWidgets) {

@@ -1,0 +1,218 @@
+// Steady parts of the interface drawn as one picture each: when a part becomes one, what its
+// picture holds, what turns it back into triangles, what can never be one, the order pictures
+// are drawn in, and the atlas room they take.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
+#include "engine/ui/SteadyPictures.h"
+#include "UiFixture.h"
+
+namespace Engine {
+namespace {
+
+constexpr int Steady = SteadyPictures::AfterFrames;
+
+class SteadyPicturesTest : public UiFixture {
+protected:
+    /// One canvas unit is one pixel: a 1080 x 1920 screen for the reference resolution.
+    void SetUp() override {
+        UiFixture::SetUp();
+        root = &MakeCanvas({1080, 1920}).GetGameObject();
+    }
+    /// A red button 100 x 50 at (10, 20) with a half-clear blue badge over its right half.
+    Image& Button(GameObject& parent, const std::string& name = "Button") {
+        Image& button = UiBuilder::Panel(parent, name, Color::Red());
+        UiBuilder::Place(button, {0, 0}, {10, 20}, {100, 50});
+        Image& badge = UiBuilder::Panel(button.GetGameObject(), "Badge", Color::Blue().WithAlpha(0.5f));
+        UiBuilder::Place(badge, {0, 0}, {50, 0}, {50, 50});
+        return button;
+    }
+    const UiDrawList& DrawFrames(int frames) {
+        for (int i = 1; i < frames; ++i) Draw();
+        return Draw();
+    }
+    int Pictures() { return GetScene().System<UiSystem>().Pictures().PicturesDrawn(); }
+    /// The picture's texel at pixel (x, y) of the screen, for the one picture in `list`.
+    static std::array<int, 4> TexelAt(const UiDrawList& list, int x, int y) {
+        const UiVertex& corner = list.Vertices()[0];
+        const int tx = static_cast<int>(std::lround(corner.U * GlyphAtlas::Size)) + x - static_cast<int>(corner.X);
+        const int ty = static_cast<int>(std::lround(corner.V * GlyphAtlas::Size)) + y - static_cast<int>(corner.Y);
+        const std::uint8_t* p = GlyphAtlas::Shared().TexelAt(tx, ty);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    GameObject* root = nullptr;
+};
+
+TEST_F(SteadyPicturesTest, AWidgetUnchangedLongEnoughIsDrawnAsOnePremultipliedPictureOfItsLayers) {
+    Button(*root);
+    EXPECT_EQ(DrawFrames(Steady).Vertices().size(), 12u) << "two rectangles until it has been steady long enough";
+    const UiDrawList& list = Draw();
+    ASSERT_EQ(list.Vertices().size(), 6u);
+    EXPECT_EQ(Pictures(), 1);
+    for (const UiVertex& v : list.Vertices()) {
+        EXPECT_EQ(v.Slot, UiDrawList::Picture);
+        EXPECT_TRUE(v.X == 10 || v.X == 110) << v.X;
+        EXPECT_TRUE(v.Y == 20 || v.Y == 70) << v.Y;
+        EXPECT_EQ(v.Rgba[0], 255);  // untinted: the colours are in the picture
+    }
+    // Red alone on the left; half blue over red on the right, colour premultiplied by alpha.
+    EXPECT_EQ(TexelAt(list, 20, 30), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(TexelAt(list, 90, 60), (std::array<int, 4>{127, 0, 128, 255}));
+    // Later frames draw the same picture without painting it again.
+    const std::uint64_t atlasVersion = GlyphAtlas::Shared().GetTexture()->Version();
+    EXPECT_EQ(DrawFrames(10).Vertices().size(), 6u);
+    EXPECT_EQ(GlyphAtlas::Shared().GetTexture()->Version(), atlasVersion);
+}
+
+TEST_F(SteadyPicturesTest, AnyChangeBringsTheTrianglesBackUntilItIsSteadyAgain) {
+    Image& button = Button(*root);
+    GameObject& badge = *GetScene().Find("Badge");
+    CanvasGroup& group = button.GetGameObject().AddComponent<CanvasGroup>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::size_t vertices;  // drawn the frame after the change
+    };
+    const Case cases[] = {
+        {"moved", [&] { button.GetRectTransform()->SetAnchoredPosition({12, 20}); }, 12},
+        {"new colour", [&] { button.SetColor(Color::Green()); }, 12},
+        {"fading", [&] { group.SetAlpha(0.5f); }, 12},
+        {"badge hidden", [&] { badge.SetActive(false); }, 6},  // one rectangle left: no picture needed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(DrawFrames(Steady + 1).Vertices().size(), 6u);
+        c.change();
+        const UiDrawList& changed = Draw();
+        EXPECT_EQ(changed.Vertices().size(), c.vertices);
+        EXPECT_EQ(Pictures(), 0);
+        EXPECT_EQ(DrawFrames(Steady - 1).Vertices().size(), c.vertices) << "not steady long enough yet";
+        // Back as it was: steady again, the same picture slot.
+        button.GetRectTransform()->SetAnchoredPosition({10, 20});
+        button.SetColor(Color::Red());
+        group.SetAlpha(1.0f);
+        badge.SetActive(true);
+    }
+}
+
+TEST_F(SteadyPicturesTest, FramesTheScreenIsHiddenDoNotCountAgainstIt) {
+    Image& button = Button(*root);
+    CanvasGroup& group = button.GetGameObject().AddComponent<CanvasGroup>();
+    // Shown every other frame: steady after as many frames shown.
+    for (int frame = 0; frame < 2 * Steady; ++frame) {
+        group.SetAlpha(frame % 2 == 0 ? 1.0f : 0.0f);
+        Draw();
+    }
+    group.SetAlpha(1.0f);
+    EXPECT_EQ(Draw().Vertices().size(), 6u);
+}
+
+TEST_F(SteadyPicturesTest, OnlyTheOutermostSteadyPartIsPainted) {
+    Image& outer = UiBuilder::Panel(*root, "Panel", Color::White());
+    UiBuilder::Place(outer, {0, 0}, {0, 0}, {300, 150});
+    Button(outer.GetGameObject());  // two more rectangles inside
+    const UiDrawList& list = DrawFrames(Steady + 1);
+    EXPECT_EQ(Pictures(), 1);
+    EXPECT_EQ(list.Vertices().size(), 6u);
+}
+
+TEST_F(SteadyPicturesTest, WhatCannotBeAPictureKeepsItsTriangles) {
+    auto ring = std::make_shared<Texture>("Ring", 8, 8);
+    ring->SetPixels(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    struct Case {
+        const char* what;
+        std::function<void(Image& button)> make;
+    };
+    const Case cases[] = {
+        {"turned", [](Image& b) { b.GetTransform().SetLocalEulerAngles({0, 0, 10}); }},
+        {"a radial fill inside",
+         [&](Image& b) {
+             Image& fill = UiBuilder::Panel(b.GetGameObject(), "Fill", Color::White());
+             fill.SetSprite(ring);
+             fill.SetType(Image::Type::Filled);
+             fill.SetFillMethod(Image::FillMethod::Radial360);
+             fill.SetFillAmount(0.7f);
+             UiBuilder::Place(fill, {0, 0}, {0, 0}, {20, 20});
+         }},
+        {"wider than a picture may be", [](Image& b) { b.GetRectTransform()->SetSizeDelta({600, 50}); }},
+        {"a model view on it", [](Image& b) { b.GetGameObject().AddComponent<ModelView>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image& button = Button(*root);
+        c.make(button);
+        DrawFrames(Steady + 1);
+        EXPECT_EQ(Pictures(), 0);
+        button.GetGameObject().SetActive(false);
+    }
+}
+
+TEST_F(SteadyPicturesTest, PicturesGoAfterTheShapesNotOverThemInOneRun) {
+    // Picture A, then a lone panel B (one rectangle: never a picture), then picture C.
+    struct Case {
+        const char* what;
+        glm::vec2 panelAt;
+        std::vector<float> slots;  // one per shape, in drawing order
+    };
+    const float P = UiDrawList::Picture, E = UiDrawList::AtlasExact;
+    const Case cases[] = {
+        {"the panel beside the pictures", {400, 400}, {E, P, P}},
+        {"the panel over the first picture", {60, 30}, {P, E, P}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image& a = Button(*root, "A");
+        Image& b = UiBuilder::Panel(*root, "B", Color::Green());
+        UiBuilder::Place(b, {0, 0}, c.panelAt, {20, 20});
+        Image& cc = Button(*root, "C");
+        cc.GetRectTransform()->SetAnchoredPosition({600, 20});
+        const UiDrawList& list = DrawFrames(Steady + 1);
+        ASSERT_EQ(list.Vertices().size(), 6u * c.slots.size());
+        for (std::size_t shape = 0; shape < c.slots.size(); ++shape) EXPECT_EQ(list.Vertices()[shape * 6].Slot, c.slots[shape]) << shape;
+        for (GameObject* o : {&a.GetGameObject(), &b.GetGameObject(), &cc.GetGameObject()}) o->SetActive(false);
+    }
+}
+
+TEST_F(SteadyPicturesTest, GlyphsTakeThePicturesRoomWithoutWipingTheAtlas) {
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    // Pictures from the top down, glyphs and sprites from the bottom up.
+    std::vector<std::uint8_t> rgba(512 * 160 * 4, 255);
+    GlyphAtlas::PictureSlot slots[5];
+    glm::vec4 region;
+    ASSERT_TRUE(atlas.AddPicture(512, 160, rgba.data(), slots[0], region));
+    EXPECT_FLOAT_EQ(region.w, 1.0f - 1.0f / GlyphAtlas::Size) << "the first picture under the top edge";
+    auto sprite = std::make_shared<Texture>("Sprite", 100, 100);
+    sprite->SetPixels(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 255));
+    ASSERT_TRUE(atlas.PlaceSprite(sprite, region));
+    EXPECT_LT(region.w, 0.5f);
+    // Four more: the pictures reach down to row 214; two shelves of sprites (104 rows each) fit
+    // under them, a third does not.
+    for (int i = 1; i < 5; ++i) ASSERT_TRUE(atlas.AddPicture(512, 160, rgba.data(), slots[i], region)) << i;
+    const std::uint64_t generation = atlas.Generation(), pictures = atlas.PictureGeneration();
+    std::vector<std::shared_ptr<Texture>> more;
+    for (int i = 0; i < 20; ++i) {
+        more.push_back(std::make_shared<Texture>("More" + std::to_string(i), 100, 100));
+        more.back()->SetPixels(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 255));
+        ASSERT_TRUE(atlas.PlaceSprite(more.back(), region)) << i;
+        if (i < 17) {
+            ASSERT_EQ(atlas.PictureGeneration(), pictures) << i;
+        }
+    }
+    EXPECT_EQ(atlas.Generation(), generation) << "the atlas was wiped";
+    EXPECT_GT(atlas.PictureGeneration(), pictures) << "the pictures kept their room";
+}
+
+} // namespace
+} // namespace Engine
