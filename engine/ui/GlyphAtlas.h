@@ -64,7 +64,7 @@ public:
     /// Pictures of steady parts of the interface (SteadyPictures) are at most this large. They
     /// are packed from the top of the atlas down, glyphs and sprites from the bottom up; glyphs
     /// that need the pictures' room take it (the pictures are painted again where there is room).
-    static constexpr int MaxPictureWidth = Size / 2;
+    static constexpr int MaxPictureWidth = Size - 2;  // a row of the atlas, with a clear texel each side
     static constexpr int MaxPictureHeight = 160;
     /// Where one owner's pictures go: the place packed for the first, used again by the next
     /// ones while they fit in it (a label whose text changes now and then takes no more room).

@@ -83,8 +83,10 @@ void SteadyPictures::Merge(Part& into, const Part& child) {
 }
 
 void SteadyPictures::Record(const void* owner, const Part& part) {
-    // A single rectangle is already as cheap as its picture.
-    if (part.Rects < 2) return;
+    // A small lone rectangle costs about what its picture would; a big one (a strip, a backdrop)
+    // is blended faster as a picture.
+    const glm::vec2 extent = part.Max - part.Min;
+    if (part.Rects == 0 || (part.Rects < 2 && extent.x * extent.y < BigRectPixels)) return;
     candidates.push_back({owner, part});
 }
 

@@ -35,6 +35,8 @@ public:
     /// counting up or a countdown keeps its triangles (each new picture costs painting and sending
     /// its rows of the atlas to the GPU again).
     static constexpr int AfterFrames = 120;
+    /// A part of one rectangle becomes a picture only from this many pixels on.
+    static constexpr float BigRectPixels = 64.0f * 64.0f;
 
     /// What a graphic, or a widget with everything under it, drew this frame.
     struct Part {

@@ -84,12 +84,14 @@ TEST_F(SteadyPicturesTest, AnyChangeBringsTheTrianglesBackUntilItIsSteadyAgain) 
         const char* what;
         std::function<void()> change;
         std::size_t vertices;  // drawn the frame after the change
+        int pictures;
     };
     const Case cases[] = {
-        {"moved", [&] { button.GetRectTransform()->SetAnchoredPosition({12, 20}); }, 12},
-        {"new colour", [&] { button.SetColor(Color::Green()); }, 12},
-        {"fading", [&] { group.SetAlpha(0.5f); }, 12},
-        {"badge hidden", [&] { badge.SetActive(false); }, 6},  // one rectangle left: no picture needed
+        {"moved", [&] { button.GetRectTransform()->SetAnchoredPosition({12, 20}); }, 12, 0},
+        {"new colour", [&] { button.SetColor(Color::Green()); }, 12, 0},
+        {"fading", [&] { group.SetAlpha(0.5f); }, 12, 0},
+        // The panel alone has not changed: big enough, and steady all along, it is a picture.
+        {"badge hidden", [&] { badge.SetActive(false); }, 6, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +99,7 @@ TEST_F(SteadyPicturesTest, AnyChangeBringsTheTrianglesBackUntilItIsSteadyAgain) 
         c.change();
         const UiDrawList& changed = Draw();
         EXPECT_EQ(changed.Vertices().size(), c.vertices);
-        EXPECT_EQ(Pictures(), 0);
+        EXPECT_EQ(Pictures(), c.pictures);
         EXPECT_EQ(DrawFrames(Steady - 1).Vertices().size(), c.vertices) << "not steady long enough yet";
         // Back as it was: steady again, the same picture slot.
         button.GetRectTransform()->SetAnchoredPosition({10, 20});
@@ -131,12 +133,14 @@ TEST_F(SteadyPicturesTest, OnlyTheOutermostSteadyPartIsPainted) {
 TEST_F(SteadyPicturesTest, WhatCannotBeAPictureKeepsItsTriangles) {
     auto ring = std::make_shared<Texture>("Ring", 8, 8);
     ring->SetPixels(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    // The button's own panel alone is big enough to be a picture where only what it holds cannot.
     struct Case {
         const char* what;
         std::function<void(Image& button)> make;
+        int pictures;
     };
     const Case cases[] = {
-        {"turned", [](Image& b) { b.GetTransform().SetLocalEulerAngles({0, 0, 10}); }},
+        {"turned", [](Image& b) { b.GetTransform().SetLocalEulerAngles({0, 0, 10}); }, 0},
         {"a radial fill inside",
          [&](Image& b) {
              Image& fill = UiBuilder::Panel(b.GetGameObject(), "Fill", Color::White());
@@ -145,16 +149,18 @@ TEST_F(SteadyPicturesTest, WhatCannotBeAPictureKeepsItsTriangles) {
              fill.SetFillMethod(Image::FillMethod::Radial360);
              fill.SetFillAmount(0.7f);
              UiBuilder::Place(fill, {0, 0}, {0, 0}, {20, 20});
-         }},
-        {"wider than a picture may be", [](Image& b) { b.GetRectTransform()->SetSizeDelta({600, 50}); }},
-        {"a model view on it", [](Image& b) { b.GetGameObject().AddComponent<ModelView>(); }},
+         },
+         1},
+        {"taller than a picture may be", [](Image& b) { b.GetRectTransform()->SetSizeDelta({100, 200}); }, 0},
+        {"a model view on it", [](Image& b) { b.GetGameObject().AddComponent<ModelView>(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Image& button = Button(*root);
         c.make(button);
-        DrawFrames(Steady + 1);
-        EXPECT_EQ(Pictures(), 0);
+        const UiDrawList& list = DrawFrames(Steady + 1);
+        EXPECT_EQ(Pictures(), c.pictures);
+        EXPECT_GT(list.Vertices().size(), 6u);
         button.GetGameObject().SetActive(false);
     }
 }
@@ -177,7 +183,7 @@ TEST_F(SteadyPicturesTest, PicturesGoAfterTheShapesNotOverThemInOneRun) {
         Image& b = UiBuilder::Panel(*root, "B", Color::Green());
         UiBuilder::Place(b, {0, 0}, c.panelAt, {20, 20});
         Image& cc = Button(*root, "C");
-        cc.GetRectTransform()->SetAnchoredPosition({600, 20});
+        cc.GetRectTransform()->SetAnchoredPosition({600, 400});  // the three together: too tall for one picture
         const UiDrawList& list = DrawFrames(Steady + 1);
         ASSERT_EQ(list.Vertices().size(), 6u * c.slots.size());
         for (std::size_t shape = 0; shape < c.slots.size(); ++shape) EXPECT_EQ(list.Vertices()[shape * 6].Slot, c.slots[shape]) << shape;
