@@ -123,6 +123,7 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
     // each one comes before its descendants, which follow it together. What lies inside the part
     // chosen last is part of its picture.
     int coverFirst = INT_MAX, coverLast = INT_MIN;
+    float painted = 0.0f;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         const Part& p = it->What;
         Entry& e = *it->Found;
@@ -132,6 +133,15 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
             extent.y >= GlyphAtlas::MaxPictureHeight)
             continue;
         if (!e.HasPicture) {
+            // A few pictures a frame: a screen that has just become steady is painted over a few
+            // frames, not in one long one. Until then it is drawn as it is, all of it.
+            const float cost = extent.x * extent.y;
+            if (painted > 0.0f && painted + cost > PaintPixelsPerFrame) {
+                coverFirst = p.First;
+                coverLast = p.Last;
+                continue;
+            }
+            painted += cost;
             e.HasPicture = Paint(list, p, atlas, e);
             if (!e.HasPicture) {
                 e.Refused = e.Key;
@@ -190,21 +200,33 @@ bool SteadyPictures::Paint(const UiDrawList& list, const Part& part, GlyphAtlas&
         const UiVertex &a = v[static_cast<std::size_t>(i)], &c = v[static_cast<std::size_t>(i + 2)];
         const float tint[4] = {a.Rgba[0] / 255.0f, a.Rgba[1] / 255.0f, a.Rgba[2] / 255.0f, a.Rgba[3] / 255.0f};
         const float du = (c.U - a.U) / (c.X - a.X), dv = (c.V - a.V) / (c.Y - a.Y);
+        // Where filtering gives the texel itself (plain colour reads one texel; glyphs and the
+        // like lie texel for texel on whole pixels), it is read directly.
+        const auto onCentre = [](float f) { return std::abs(f - std::round(f)) < 1e-3f; };
+        const float fx0 = (a.U + (static_cast<float>(PixelAt(a.X)) + 0.5f - a.X) * du) * Size - 0.5f;
+        const float fy0 = (a.V + (static_cast<float>(PixelAt(a.Y)) + 0.5f - a.Y) * dv) * Size - 0.5f;
+        const bool exact = onCentre(fx0) && onCentre(fy0) && (du == 0.0f || std::abs(du * Size - 1.0f) < 1e-4f) &&
+                           (dv == 0.0f || std::abs(dv * Size - 1.0f) < 1e-4f);
         for (int y = PixelAt(a.Y); y < PixelAt(c.Y); ++y) {
             const float fy = (a.V + (static_cast<float>(y) + 0.5f - a.Y) * dv) * Size - 0.5f;
             const float ty = std::floor(fy), wy = fy - ty;
             for (int x = PixelAt(a.X); x < PixelAt(c.X); ++x) {
                 const float fx = (a.U + (static_cast<float>(x) + 0.5f - a.X) * du) * Size - 0.5f;
-                const float tx = std::floor(fx), wx = fx - tx;
-                const int ix = static_cast<int>(tx), iy = static_cast<int>(ty);
-                const std::uint8_t* t00 = atlas.TexelAt(ix, iy);
-                const std::uint8_t* t10 = atlas.TexelAt(ix + 1, iy);
-                const std::uint8_t* t01 = atlas.TexelAt(ix, iy + 1);
-                const std::uint8_t* t11 = atlas.TexelAt(ix + 1, iy + 1);
                 float src[4];
-                for (int k = 0; k < 4; ++k) {
-                    const float bottom = t00[k] + (t10[k] - t00[k]) * wx, top = t01[k] + (t11[k] - t01[k]) * wx;
-                    src[k] = (bottom + (top - bottom) * wy) / 255.0f * tint[k];
+                if (exact) {
+                    const std::uint8_t* t = atlas.TexelAt(static_cast<int>(std::lround(fx)), static_cast<int>(std::lround(fy)));
+                    for (int k = 0; k < 4; ++k) src[k] = t[k] / 255.0f * tint[k];
+                } else {
+                    const float tx = std::floor(fx), wx = fx - tx;
+                    const int ix = static_cast<int>(tx), iy = static_cast<int>(ty);
+                    const std::uint8_t* t00 = atlas.TexelAt(ix, iy);
+                    const std::uint8_t* t10 = atlas.TexelAt(ix + 1, iy);
+                    const std::uint8_t* t01 = atlas.TexelAt(ix, iy + 1);
+                    const std::uint8_t* t11 = atlas.TexelAt(ix + 1, iy + 1);
+                    for (int k = 0; k < 4; ++k) {
+                        const float bottom = t00[k] + (t10[k] - t00[k]) * wx, top = t01[k] + (t11[k] - t01[k]) * wx;
+                        src[k] = (bottom + (top - bottom) * wy) / 255.0f * tint[k];
+                    }
                 }
                 const float sa = src[3];
                 if (sa <= 0.0f) continue;

@@ -35,6 +35,8 @@ public:
     /// counting up or a countdown keeps its triangles (each new picture costs painting and sending
     /// its rows of the atlas to the GPU again).
     static constexpr int AfterFrames = 120;
+    /// Pixels painted in one frame at most (beyond the first picture of the frame).
+    static constexpr float PaintPixelsPerFrame = 96.0f * 96.0f;
     /// A part of one rectangle becomes a picture only from this many pixels on.
     static constexpr float BigRectPixels = 64.0f * 64.0f;
 

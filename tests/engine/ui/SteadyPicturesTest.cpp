@@ -121,6 +121,20 @@ TEST_F(SteadyPicturesTest, FramesTheScreenIsHiddenDoNotCountAgainstIt) {
     EXPECT_EQ(Draw().Vertices().size(), 6u);
 }
 
+TEST_F(SteadyPicturesTest, AScreenThatBecomesSteadyIsPaintedOverAFewFrames) {
+    // Six buttons of 5,000 pixels, steady from the same frame: not all painted in that one.
+    for (int i = 0; i < 6; ++i) Button(*root, "Button" + std::to_string(i)).GetRectTransform()->SetAnchoredPosition({10, 20 + 200.0f * static_cast<float>(i)});
+    DrawFrames(Steady + 1);
+    const int first = Pictures();
+    EXPECT_GE(first, 1);
+    EXPECT_LE(static_cast<float>(first) * 5000.0f, SteadyPictures::PaintPixelsPerFrame + 5000.0f);
+    const std::size_t vertices = Draw().Vertices().size();
+    const auto pictured = static_cast<std::size_t>(Pictures());
+    EXPECT_EQ(vertices, (6u - pictured) * 12u + pictured * 6u) << "those not painted yet are drawn as they are";
+    DrawFrames(6);
+    EXPECT_EQ(Pictures(), 6);
+}
+
 TEST_F(SteadyPicturesTest, OnlyTheOutermostSteadyPartIsPainted) {
     Image& outer = UiBuilder::Panel(*root, "Panel", Color::White());
     UiBuilder::Place(outer, {0, 0}, {0, 0}, {300, 150});
@@ -184,7 +198,7 @@ TEST_F(SteadyPicturesTest, PicturesGoAfterTheShapesNotOverThemInOneRun) {
         UiBuilder::Place(b, {0, 0}, c.panelAt, {20, 20});
         Image& cc = Button(*root, "C");
         cc.GetRectTransform()->SetAnchoredPosition({600, 400});  // the three together: too tall for one picture
-        const UiDrawList& list = DrawFrames(Steady + 1);
+        const UiDrawList& list = DrawFrames(Steady + 3);  // both painted (a few pixels a frame)
         ASSERT_EQ(list.Vertices().size(), 6u * c.slots.size());
         for (std::size_t shape = 0; shape < c.slots.size(); ++shape) EXPECT_EQ(list.Vertices()[shape * 6].Slot, c.slots[shape]) << shape;
         for (GameObject* o : {&a.GetGameObject(), &b.GetGameObject(), &cc.GetGameObject()}) o->SetActive(false);
