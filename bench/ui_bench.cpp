@@ -122,8 +122,9 @@ BENCHMARK(BM_UiLayoutAndHitTest);
 void BM_UiFrame(benchmark::State& state) {
     Screen screen;
     const glm::vec2 finger{270.0f, 520.0f};
-    // Steady: long enough on the screen for its parts to have become pictures of themselves.
-    for (int frame = 0; frame <= Engine::SteadyPictures::AfterFrames; ++frame) screen.ui->PreRender();
+    // Steady: long enough on the screen for its parts to have become pictures of themselves (a
+    // few are painted a frame).
+    for (int frame = 0; frame <= Engine::SteadyPictures::AfterFrames + 60; ++frame) screen.ui->PreRender();
     const std::uint64_t before = allocations;
     const std::uint64_t atlasBefore = Engine::GlyphAtlas::Shared().GetTexture()->Version();
     counting = true;
