@@ -21,9 +21,13 @@ void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::Ren
     uiDrawSum += drawn.UiDrawCalls;
 }
 
-void FrameStats::MarkPaired(bool with) {
+void FrameStats::MarkPaired(bool with, int uiPictures, int uiTriangles) {
     withScreen.resize(frameMs.size() - 1, false);
     withScreen.push_back(with);
+    const int half = with ? 1 : 0;
+    pictureSum[half] += uiPictures;
+    uiTriangleSum[half] += uiTriangles;
+    ++pairedFrames[half];
 }
 
 namespace {
@@ -79,6 +83,9 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
                            without, with, added, Added(frameMs, withScreen, 0, third),
                            Added(frameMs, withScreen, third, 2 * third),
                            Added(frameMs, withScreen, 2 * third, withScreen.size()));
+        const auto mean = [&](const double (&sum)[2], int half) { return pairedFrames[half] > 0 ? sum[half] / pairedFrames[half] : 0.0; };
+        out << fmt::format("the interface per frame: {:.1f} pictures and {:.0f} triangles with the screen, {:.1f} and {:.0f} without it\n",
+                           mean(pictureSum, 1), mean(uiTriangleSum, 1), mean(pictureSum, 0), mean(uiTriangleSum, 0));
     }
     out
         << fmt::format("peak memory: {:.1f} MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -23,8 +23,9 @@ public:
     void Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::RenderStats& drawn);
     /// Marks the frame just added as one of a pair run (`--ui-bench-paired`): drawn with the
     /// benchmark screen or without it, alternately within one run, so both sets see the same
-    /// game and the same state of the machine.
-    void MarkPaired(bool withScreen);
+    /// game and the same state of the machine; with what the interface drew (its steady parts'
+    /// pictures and its triangles).
+    void MarkPaired(bool withScreen, int uiPictures, int uiTriangles);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -35,6 +36,10 @@ private:
     std::vector<int> draws;
     /// For a pair run, whether each frame had the screen (empty otherwise).
     std::vector<bool> withScreen;
+    /// Pictures and triangles of the interface, summed over the frames with the screen [1] and
+    /// without it [0].
+    double pictureSum[2]{0.0, 0.0}, uiTriangleSum[2]{0.0, 0.0};
+    int pairedFrames[2]{0, 0};
     double instanceSum = 0.0;
     double exposedSum = 0.0;
     double triangleSum = 0.0;

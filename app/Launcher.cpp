@@ -43,6 +43,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/configuration/DeploymentSettings.h"
 #include "game/configuration/GameConfig.h"
 #include "game/configuration/GameConfigLoader.h"
@@ -344,7 +345,10 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
             const auto begin = FrameStats::Clock::now();
             app.RunFrame();
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
-            if (options.uiBenchPaired) stats.MarkPaired(withScreen);
+            if (options.uiBenchPaired) {
+                const Engine::UiSystem* ui = app.GetScene().FindSystem<Engine::UiSystem>();
+                stats.MarkPaired(withScreen, ui ? ui->Pictures().PicturesDrawn() : 0, ui ? ui->DrawList().TriangleCount() : 0);
+            }
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);
     } else if (capture) {

@@ -48,14 +48,6 @@ void GlyphAtlas::Wipe() {
     shelfHeight = WhiteBlock + 2 * Padding;
     full = false;
     ++generation;
-    DropPictures();
-}
-
-void GlyphAtlas::DropPictures() {
-    pictureShelfX = 0;
-    pictureShelfTop = Size;
-    pictureShelfHeight = 0;
-    ++pictureGeneration;
 }
 
 void GlyphAtlas::SetRasterizer(FontRasterizer* value) {
@@ -68,7 +60,6 @@ void GlyphAtlas::SetRasterizer(FontRasterizer* value) {
 void GlyphAtlas::Reset() { SetRasterizer(nullptr); }
 
 void GlyphAtlas::BeginFrame() {
-    ++frames;
     if (full) Wipe();
 }
 
@@ -144,45 +135,16 @@ FontRasterizer::LineMetrics GlyphAtlas::Line(float size, bool bold) {
 bool GlyphAtlas::Pack(int width, int height, int& x, int& y, int padding) {
     const int w = width + 2 * padding, h = height + 2 * padding;
     if (w > Size || h > Size) return false;
-    // Shelves from the bottom up, below the pictures' shelves (which go from the top down). A
-    // new shelf when this one is too short of room; nothing changes when it does not fit, but
-    // the pictures make way: they are painted again where there is room.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool newShelf = shelfX + w > Size;
-        const int atX = newShelf ? 0 : shelfX, atY = newShelf ? shelfY + shelfHeight : shelfY;
-        if (atY + h > PictureFloor()) {
-            if (attempt == 0 && PictureFloor() < Size) {
-                DropPictures();
-                continue;
-            }
-            return false;
-        }
-        if (newShelf) shelfHeight = 0;
-        x = atX + padding;
-        y = atY + padding;
-        shelfX = atX + w;
-        shelfY = atY;
-        shelfHeight = std::max(shelfHeight, h);
-        return true;
+    if (shelfX + w > Size) {
+        shelfY += shelfHeight;
+        shelfX = 0;
+        shelfHeight = 0;
     }
-    return false;
-}
-
-bool GlyphAtlas::PackPicture(int width, int height, int& x, int& y, int padding) {
-    const int w = width + 2 * padding, h = height + 2 * padding;
-    if (w > Size || h > Size) return false;
-    // Shelves from the top down, above the glyphs' shelves.
-    const bool newShelf = pictureShelfX + w > Size;
-    const int atX = newShelf ? 0 : pictureShelfX, top = newShelf ? PictureFloor() : pictureShelfTop;
-    if (top - h < shelfY + shelfHeight) return false;
-    if (newShelf) {
-        pictureShelfTop = top;
-        pictureShelfHeight = 0;
-    }
-    x = atX + padding;
-    y = top - h + padding;
-    pictureShelfX = atX + w;
-    pictureShelfHeight = std::max(pictureShelfHeight, h);
+    if (shelfY + h > Size) return false;
+    x = shelfX + padding;
+    y = shelfY + padding;
+    shelfX += w;
+    shelfHeight = std::max(shelfHeight, h);
     return true;
 }
 
@@ -217,36 +179,6 @@ bool GlyphAtlas::PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& 
     const float inv = 1.0f / static_cast<float>(Size);
     region = {static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv};
     sprites[sprite.get()] = {sprite, sprite->Version(), region};
-    return true;
-}
-
-bool GlyphAtlas::AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region) {
-    if (!rgba || width <= 0 || height <= 0 || width > MaxPictureWidth || height > MaxPictureHeight) return false;
-    constexpr int Edge = 1;
-    if (slot.Generation != pictureGeneration || width > slot.Width || height > slot.Height) {
-        // Room for a slightly wider picture next time (a label a little longer).
-        const int w = std::min(MaxPictureWidth, width + width / 4 + 4), h = height;
-        int x = 0, y = 0;
-        if (!PackPicture(w, h, x, y, Edge)) {
-            // No room: the pictures of parts gone from the screen are let go, now and then (not
-            // every frame: those still shown are painted again, and might not fit either).
-            if (frames < nextPictureDrop) return false;
-            nextPictureDrop = frames + PictureDropFrames;
-            DropPictures();
-            if (!PackPicture(w, h, x, y, Edge)) return false;
-        }
-        slot = {x, y, w, h, pictureGeneration};
-    }
-    // The whole slot and its rim cleared, the picture in its bottom-left corner.
-    const int pw = slot.Width + 2 * Edge, ph = slot.Height + 2 * Edge;
-    scratchRgba.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0);
-    for (int row = 0; row < height; ++row)
-        std::copy_n(rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4, static_cast<std::size_t>(width) * 4,
-                    scratchRgba.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(row + Edge) * static_cast<std::size_t>(pw) + Edge) * 4));
-    texture->SetRegion(slot.X - Edge, slot.Y - Edge, pw, ph, scratchRgba.data());
-    const float inv = 1.0f / static_cast<float>(Size);
-    region = {static_cast<float>(slot.X) * inv, static_cast<float>(slot.Y) * inv, static_cast<float>(slot.X + width) * inv,
-              static_cast<float>(slot.Y + height) * inv};
     return true;
 }
 

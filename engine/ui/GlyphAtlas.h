@@ -61,28 +61,8 @@ public:
     /// is full (it is wiped at the next `BeginFrame`).
     bool PlaceSprite(const std::shared_ptr<Texture>& sprite, glm::vec4& region);
 
-    /// Pictures of steady parts of the interface (SteadyPictures) are at most this large. They
-    /// are packed from the top of the atlas down, glyphs and sprites from the bottom up; glyphs
-    /// that need the pictures' room take it (the pictures are painted again where there is room).
-    static constexpr int MaxPictureWidth = Size - 2;  // a row of the atlas, with a clear texel each side
-    static constexpr int MaxPictureHeight = 160;
-    /// Where one owner's pictures go: the place packed for the first, used again by the next
-    /// ones while they fit in it (a label whose text changes now and then takes no more room).
-    struct PictureSlot {
-        int X = 0, Y = 0, Width = 0, Height = 0;
-        std::uint64_t Generation = 0;
-    };
-    /// Puts a picture of `width` × `height` texels (`rgba`, rows from the bottom up, like the
-    /// atlas) in `slot` (packing a new one, a little wider than the picture, when it does not fit
-    /// there or the pictures were let go since), with a clear texel round it, and gives where it
-    /// lies. False when it is too big or there is no room for it: the atlas is not wiped for a
-    /// picture (the caller draws its part otherwise).
-    bool AddPicture(int width, int height, const std::uint8_t* rgba, PictureSlot& slot, glm::vec4& region);
     /// The atlas's pixel at texel (x, y), clamped to its edges, rows from the bottom up (what
-    /// pictures are painted from).
-    /// Grows each time the pictures are let go (room needed, the atlas wiped): a slot of an older
-    /// one holds no picture any more.
-    std::uint64_t PictureGeneration() const { return pictureGeneration; }
+    /// pictures of steady parts are painted from).
     const std::uint8_t* TexelAt(int x, int y) const;
     /// Texture coordinates of the middle of the white block.
     glm::vec2 WhiteUv() const { return whiteUv; }
@@ -103,12 +83,6 @@ private:
     GlyphAtlas();
     void Wipe();
     bool Pack(int width, int height, int& x, int& y, int padding);
-    bool PackPicture(int width, int height, int& x, int& y, int padding);
-    /// The lowest row the pictures take.
-    int PictureFloor() const { return pictureShelfTop - pictureShelfHeight; }
-    void DropPictures();
-    /// Pictures that do not fit let the others go at most this often.
-    static constexpr std::uint64_t PictureDropFrames = 600;
 
     FontRasterizer* rasterizer = nullptr;
     std::shared_ptr<Texture> texture;
@@ -124,9 +98,6 @@ private:
     FontRasterizer::LineMetrics lines[2]{};
     bool linesKnown[2]{false, false};
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
-    int pictureShelfX = 0, pictureShelfTop = Size, pictureShelfHeight = 0;
-    std::uint64_t pictureGeneration = 0;
-    std::uint64_t frames = 0, nextPictureDrop = 0;
     bool full = false;
     std::uint64_t generation = 1;
     Glyph missing;

@@ -101,6 +101,7 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
     ++frame;
     drawn = 0;
     chosen.clear();
+    pictureAtlas.BeginFrame();
     // How long each part has stayed the same (counted in the frames it is drawn, so that a screen
     // hidden now and then keeps its pictures); the atlas's generation, because a wiped atlas
     // holds its glyphs elsewhere.
@@ -114,8 +115,8 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
         } else if (e.Steady < AfterFrames) {
             ++e.Steady;
         }
-        // Its picture's room was let go (glyphs needed it): painted again below.
-        if (e.HasPicture && e.Slot.Generation != atlas.PictureGeneration()) e.HasPicture = false;
+        // Its picture's room was let go (others needed it): painted again below.
+        if (e.HasPicture && e.Slot.Generation != pictureAtlas.Generation()) e.HasPicture = false;
         e.LastSeen = frame;
         c.Found = &e;
     }
@@ -129,8 +130,8 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
         Entry& e = *it->Found;
         if (p.First >= coverFirst && p.Last <= coverLast) continue;
         const glm::vec2 extent = p.Max - p.Min;
-        if (!p.Flat || e.Steady < AfterFrames || e.Refused == e.Key || extent.x >= GlyphAtlas::MaxPictureWidth ||
-            extent.y >= GlyphAtlas::MaxPictureHeight)
+        if (!p.Flat || e.Steady < AfterFrames || e.Refused == e.Key || extent.x >= PictureAtlas::MaxWidth ||
+            extent.y >= PictureAtlas::MaxHeight)
             continue;
         if (!e.HasPicture) {
             // A few pictures a frame: a screen that has just become steady is painted over a few
@@ -172,6 +173,7 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
     // Front to back for the draw list (by insertion: a few, and no scratch memory).
     for (std::size_t i = 1; i < chosen.size(); ++i)
         for (std::size_t j = i; j > 0 && chosen[j - 1].First > chosen[j].First; --j) std::swap(chosen[j - 1], chosen[j]);
+    list.SetPictures(pictureAtlas.GetTexture());
     list.Replace(chosen);
     drawn = static_cast<int>(chosen.size());
     if (drawn > 0) GatherPictures(list);
@@ -189,7 +191,7 @@ bool SteadyPictures::Paint(const UiDrawList& list, const Part& part, GlyphAtlas&
         hi = glm::max(hi, glm::ivec2(PixelAt(c.X), PixelAt(c.Y)));
     }
     const glm::ivec2 size = hi - lo;
-    if (size.x <= 0 || size.y <= 0 || size.x > GlyphAtlas::MaxPictureWidth || size.y > GlyphAtlas::MaxPictureHeight) return false;
+    if (size.x <= 0 || size.y <= 0 || size.x > PictureAtlas::MaxWidth || size.y > PictureAtlas::MaxHeight) return false;
     const auto width = static_cast<std::size_t>(size.x);
     scratch.assign(width * static_cast<std::size_t>(size.y) * 4, 0.0f);
     constexpr float Size = static_cast<float>(GlyphAtlas::Size);
@@ -247,7 +249,7 @@ bool SteadyPictures::Paint(const UiDrawList& list, const Part& part, GlyphAtlas&
         for (int k = 0; k < 3; ++k) bytes[i + static_cast<std::size_t>(k)] = byte(scratch[i + static_cast<std::size_t>(k)] * a);
         bytes[i + 3] = byte(a);
     }
-    if (!atlas.AddPicture(size.x, size.y, bytes.data(), entry.Slot, entry.Uv)) return false;
+    if (!pictureAtlas.Add(size.x, size.y, bytes.data(), entry.Slot, entry.Uv)) return false;
     entry.Min = lo;
     entry.Size = size;
     return true;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/PictureAtlas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
@@ -17,7 +18,7 @@ namespace Engine {
 /// lie on top of each other: a pill button is nine rectangles of its border, an icon and a label
 /// of two or three layers a glyph. Once a widget and everything under it have drawn exactly the
 /// same triangles for `AfterFrames` frames, they are painted once, on the CPU, into a picture in
-/// the glyph atlas, and drawn as that one rectangle, each pixel once, until anything of them
+/// a texture of pictures (`PictureAtlas`), and drawn as that one rectangle, each pixel once, until anything of them
 /// changes (text, colour, place, a fade, an animation): then they are drawn as they are again.
 ///
 /// Only what lies upright on the screen and reads the atlas can be a picture: rotated or mirrored
@@ -67,6 +68,8 @@ public:
     int PicturesDrawn() const { return drawn; }
     /// Forgets every part (a new atlas, tests).
     void Reset();
+    /// Where the pictures are kept (tests).
+    const PictureAtlas& Atlas() const { return pictureAtlas; }
 
 private:
     struct Entry {
@@ -77,7 +80,7 @@ private:
         std::uint64_t Refused = 0;  // a key that could not be painted (too big, atlas full)
         glm::ivec2 Min{0}, Size{0};
         glm::vec4 Uv{0.0f};
-        GlyphAtlas::PictureSlot Slot;
+        PictureAtlas::Slot Slot;
     };
     struct Box {
         glm::vec2 Min{1e9f}, Max{-1e9f};
@@ -94,6 +97,7 @@ private:
     /// Moves the pictures of each batch together where nothing drawn after them lies over them.
     void GatherPictures(UiDrawList& list);
 
+    PictureAtlas pictureAtlas;
     std::unordered_map<const void*, Entry> entries;
     std::vector<Candidate> candidates;
     std::vector<UiDrawList::Replacement> chosen;

@@ -20,8 +20,8 @@ struct UiVertex {
     /// What this triangle reads: `UiDrawList::AtlasExact` (the atlas texel for texel: glyphs on
     /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
     /// filtered: sprites scaled, turned text), `OwnTexture` (the batch's texture, filtered) or
-    /// `Picture` (a picture of steady widgets in the atlas, colour premultiplied by alpha, texel
-    /// for texel, untinted). The GL layer reads both atlas slots through one filtering sampler (a
+    /// `Picture` (a picture of steady widgets in the list's texture of pictures, colour
+    /// premultiplied by alpha, texel for texel, untinted). The GL layer reads both atlas slots through one filtering sampler (a
     /// texel-for-texel triangle reads texel centres, where filtering gives the texel itself) and
     /// draws each run of own-texture triangles, and each run of pictures, on its own.
     float Slot = 0.0f;
@@ -76,6 +76,9 @@ public:
 
     void SetAtlas(std::shared_ptr<Texture> atlas) { this->atlas = std::move(atlas); }
     const std::shared_ptr<Texture>& Atlas() const { return atlas; }
+    /// The texture `Picture` triangles read (SteadyPictures' own).
+    void SetPictures(std::shared_ptr<Texture> value) { pictures = std::move(value); }
+    const std::shared_ptr<Texture>& Pictures() const { return pictures; }
 
     int BatchCount() const { return used; }
     const Batch& BatchAt(int i) const { return batches[static_cast<std::size_t>(i)]; }
@@ -88,6 +91,7 @@ private:
     Batch& Open();
 
     std::shared_ptr<Texture> atlas;
+    std::shared_ptr<Texture> pictures;
     std::vector<UiVertex> vertices;
     std::vector<Batch> batches;
     int used = 0;

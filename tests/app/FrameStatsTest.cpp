@@ -20,7 +20,8 @@ std::string Printed(int frames, bool paired, Length length) {
     for (int i = 0; i < frames; ++i) {
         const auto end = at + length(i);
         stats.Add(at, end, Engine::RenderStats{});
-        if (paired) stats.MarkPaired(i % 2 == 1);
+        // The interface draws 10 pictures and 40 triangles with the screen, 2 and 100 without.
+        if (paired) stats.MarkPaired(i % 2 == 1, i % 2 == 1 ? 10 : 2, i % 2 == 1 ? 40 : 100);
         at = end;
     }
     std::ostringstream out;
@@ -39,6 +40,9 @@ TEST(FrameStatsTest, PairRunComparesTheFramesWithTheScreenToTheFramesWithoutIt) 
     const std::string printed = Printed(300, true, [](int i) { return i % 2 == 1 ? 7ms : 5ms; });
     EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 7.00 ms with it: +2.00 ms "
                                    "(thirds of the run +2.00, +2.00, +2.00 ms)");
+    EXPECT_NE(printed.find("the interface per frame: 10.0 pictures and 40 triangles with the screen, 2.0 and 100 without it"),
+              std::string::npos)
+        << printed;
 }
 
 TEST(FrameStatsTest, PairRunFollowsTheMachineSlowingDownInEachThird) {

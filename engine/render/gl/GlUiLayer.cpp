@@ -56,10 +56,8 @@ GlUiLayer::~GlUiLayer() {
 
 void GlUiLayer::Bind(int widthPixels, int heightPixels) {
     const auto w = static_cast<float>(widthPixels), h = static_cast<float>(heightPixels);
-    if (pictureProgram.Id() != 0) {
-        pictureProgram.Use();
-        glUniform2f(pictureScreenSizeUniform, w, h);
-    }
+    pictureProgram.Use();
+    glUniform2f(pictureScreenSizeUniform, w, h);
     program.Use();
     glBindVertexArray(vao);
     glUniform2f(screenSizeUniform, w, h);
@@ -125,7 +123,7 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
         const GLuint own = batch.Own ? textures.Get(batch.Own) : atlas;
         const auto runOf = [&](int vertex) {
             const float slot = vertices[static_cast<std::size_t>(vertex)].Slot;
-            if (slot > UiDrawList::Picture - 0.5f) return pictureProgram.Id() != 0 ? Run::Picture : Run::Atlas;
+            if (slot > UiDrawList::Picture - 0.5f) return Run::Picture;
             return slot > UiDrawList::OwnTexture - 0.5f ? Run::Own : Run::Atlas;
         };
         const int end = batch.FirstVertex + batch.VertexCount;
@@ -133,7 +131,7 @@ int GlUiLayer::Draw(const UiDrawList& list, int widthPixels, int heightPixels, c
             const Run run = runOf(first);
             int last = first + 3;
             while (last < end && runOf(last) == run) last += 3;
-            const GLuint texture = run == Run::Own ? own : atlas;
+            const GLuint texture = run == Run::Own ? own : run == Run::Picture ? textures.Get(list.Pictures()) : atlas;
             const GLuint sampler = run == Run::Own ? 0 : run == Run::Picture ? pictureSampler : atlasSampler;
             if (texture != current || sampler != currentSampler) {
                 glBindTexture(GL_TEXTURE_2D, texture);

@@ -24,7 +24,7 @@ public:
     GlUiLayer(const GlUiLayer&) = delete;
     GlUiLayer& operator=(const GlUiLayer&) = delete;
 
-    bool Ready() const { return program.Id() != 0; }
+    bool Ready() const { return program.Id() != 0 && pictureProgram.Id() != 0; }
     using ModelDrawer = std::function<int(ModelView& view, const Rect2D& viewport, const Rect2D& clip)>;
     /// Returns the number of draw calls made.
     int Draw(const UiDrawList& list, int widthPixels, int heightPixels, const ModelDrawer& drawModels);

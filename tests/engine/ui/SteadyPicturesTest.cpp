@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ModelView.h"
+#include "engine/ui/PictureAtlas.h"
 #include "engine/ui/SteadyPictures.h"
 #include "UiFixture.h"
 
@@ -44,11 +45,12 @@ protected:
     }
     int Pictures() { return GetScene().System<UiSystem>().Pictures().PicturesDrawn(); }
     /// The picture's texel at pixel (x, y) of the screen, for the one picture in `list`.
-    static std::array<int, 4> TexelAt(const UiDrawList& list, int x, int y) {
+    std::array<int, 4> TexelAt(const UiDrawList& list, int x, int y) {
         const UiVertex& corner = list.Vertices()[0];
-        const int tx = static_cast<int>(std::lround(corner.U * GlyphAtlas::Size)) + x - static_cast<int>(corner.X);
-        const int ty = static_cast<int>(std::lround(corner.V * GlyphAtlas::Size)) + y - static_cast<int>(corner.Y);
-        const std::uint8_t* p = GlyphAtlas::Shared().TexelAt(tx, ty);
+        const Texture& pictures = *GetScene().System<UiSystem>().Pictures().Atlas().GetTexture();
+        const int tx = static_cast<int>(std::lround(corner.U * PictureAtlas::Size)) + x - static_cast<int>(corner.X);
+        const int ty = static_cast<int>(std::lround(corner.V * PictureAtlas::Size)) + y - static_cast<int>(corner.Y);
+        const std::uint8_t* p = &pictures.Pixels()[(static_cast<std::size_t>(ty) * PictureAtlas::Size + static_cast<std::size_t>(tx)) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -71,9 +73,10 @@ TEST_F(SteadyPicturesTest, AWidgetUnchangedLongEnoughIsDrawnAsOnePremultipliedPi
     EXPECT_EQ(TexelAt(list, 20, 30), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ(TexelAt(list, 90, 60), (std::array<int, 4>{127, 0, 128, 255}));
     // Later frames draw the same picture without painting it again.
-    const std::uint64_t atlasVersion = GlyphAtlas::Shared().GetTexture()->Version();
+    const Texture& pictures = *GetScene().System<UiSystem>().Pictures().Atlas().GetTexture();
+    const std::uint64_t version = pictures.Version();
     EXPECT_EQ(DrawFrames(10).Vertices().size(), 6u);
-    EXPECT_EQ(GlyphAtlas::Shared().GetTexture()->Version(), atlasVersion);
+    EXPECT_EQ(pictures.Version(), version);
 }
 
 TEST_F(SteadyPicturesTest, AnyChangeBringsTheTrianglesBackUntilItIsSteadyAgain) {
@@ -205,33 +208,31 @@ TEST_F(SteadyPicturesTest, PicturesGoAfterTheShapesNotOverThemInOneRun) {
     }
 }
 
-TEST_F(SteadyPicturesTest, GlyphsTakeThePicturesRoomWithoutWipingTheAtlas) {
-    GlyphAtlas& atlas = GlyphAtlas::Shared();
-    // Pictures from the top down, glyphs and sprites from the bottom up.
-    std::vector<std::uint8_t> rgba(512 * 160 * 4, 255);
-    GlyphAtlas::PictureSlot slots[5];
+TEST(PictureAtlasTest, PicturesOutOfRoomAreLetGoAllTogetherAtMostEveryFewSeconds) {
+    PictureAtlas atlas;
+    std::vector<std::uint8_t> rgba(1000 * 160 * 4, 255);
+    PictureAtlas::Slot slots[8];
     glm::vec4 region;
-    ASSERT_TRUE(atlas.AddPicture(512, 160, rgba.data(), slots[0], region));
-    EXPECT_FLOAT_EQ(region.w, 1.0f - 1.0f / GlyphAtlas::Size) << "the first picture under the top edge";
-    auto sprite = std::make_shared<Texture>("Sprite", 100, 100);
-    sprite->SetPixels(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 255));
-    ASSERT_TRUE(atlas.PlaceSprite(sprite, region));
-    EXPECT_LT(region.w, 0.5f);
-    // Four more: the pictures reach down to row 214; two shelves of sprites (104 rows each) fit
-    // under them, a third does not.
-    for (int i = 1; i < 5; ++i) ASSERT_TRUE(atlas.AddPicture(512, 160, rgba.data(), slots[i], region)) << i;
-    const std::uint64_t generation = atlas.Generation(), pictures = atlas.PictureGeneration();
-    std::vector<std::shared_ptr<Texture>> more;
-    for (int i = 0; i < 20; ++i) {
-        more.push_back(std::make_shared<Texture>("More" + std::to_string(i), 100, 100));
-        more.back()->SetPixels(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 255));
-        ASSERT_TRUE(atlas.PlaceSprite(more.back(), region)) << i;
-        if (i < 17) {
-            ASSERT_EQ(atlas.PictureGeneration(), pictures) << i;
-        }
-    }
-    EXPECT_EQ(atlas.Generation(), generation) << "the atlas was wiped";
-    EXPECT_GT(atlas.PictureGeneration(), pictures) << "the pictures kept their room";
+    // A shelf of 162 rows each: six fit.
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(atlas.Add(1000, 160, rgba.data(), slots[i], region)) << i;
+    EXPECT_EQ(atlas.Generation(), 1u);
+    EXPECT_FLOAT_EQ(region.y, (5.0f * 162.0f + 1.0f) / PictureAtlas::Size);
+    // The seventh lets the others go and takes the first place.
+    ASSERT_TRUE(atlas.Add(1000, 160, rgba.data(), slots[6], region));
+    EXPECT_EQ(atlas.Generation(), 2u);
+    EXPECT_EQ(slots[6].Y, 1);
+    // Filled again at once: no room, and not let go again so soon.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(atlas.Add(1000, 160, rgba.data(), slots[i], region)) << i;
+    EXPECT_FALSE(atlas.Add(1000, 160, rgba.data(), slots[7], region));
+    EXPECT_EQ(atlas.Generation(), 2u);
+    // A picture that fits its slot needs no room; later, the others go again.
+    EXPECT_TRUE(atlas.Add(900, 100, rgba.data(), slots[6], region));
+    for (std::uint64_t f = 0; f < PictureAtlas::DropFrames; ++f) atlas.BeginFrame();
+    EXPECT_TRUE(atlas.Add(1000, 160, rgba.data(), slots[7], region));
+    EXPECT_EQ(atlas.Generation(), 3u);
+    // Too big for a picture at all.
+    EXPECT_FALSE(atlas.Add(PictureAtlas::MaxWidth + 1, 10, rgba.data(), slots[0], region));
+    EXPECT_FALSE(atlas.Add(10, PictureAtlas::MaxHeight + 1, rgba.data(), slots[0], region));
 }
 
 } // namespace
