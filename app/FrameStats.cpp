@@ -21,9 +21,11 @@ void FrameStats::Add(TimePoint frameBegin, TimePoint frameEnd, const Engine::Ren
     uiDrawSum += drawn.UiDrawCalls;
 }
 
-void FrameStats::MarkPaired(bool with, int uiPictures, int uiTriangles) {
+void FrameStats::MarkPaired(bool with, int uiPictures, int uiTriangles, int physicsSteps) {
     withScreen.resize(frameMs.size() - 1, false);
     withScreen.push_back(with);
+    steps.resize(frameMs.size() - 1, 0);
+    steps.push_back(std::min(physicsSteps, 2));
     const int half = with ? 1 : 0;
     pictureSum[half] += uiPictures;
     uiTriangleSum[half] += uiTriangles;
@@ -39,15 +41,33 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
-/// The median with the screen minus the median without it, over frames [first, last).
-double Added(const std::vector<double>& ms, const std::vector<bool>& with, std::size_t first, std::size_t last,
-             double* without = nullptr, double* withIt = nullptr) {
+/// The median with the screen minus the median without it, over frames [first, last) that ran
+/// `physicsSteps` steps (any number: -1).
+double Added(const std::vector<double>& ms, const std::vector<bool>& with, const std::vector<int>& steps, std::size_t first,
+             std::size_t last, int physicsSteps, double* without = nullptr, double* withIt = nullptr, std::size_t* count = nullptr) {
     std::vector<double> a, b;
-    for (std::size_t i = first; i < last && i < with.size(); ++i) (with[i] ? b : a).push_back(ms[i]);
+    for (std::size_t i = first; i < last && i < with.size(); ++i)
+        if (physicsSteps < 0 || steps[i] == physicsSteps) (with[i] ? b : a).push_back(ms[i]);
+    if (count) *count = a.empty() || b.empty() ? 0 : a.size() + b.size();
     const double ma = Median(std::move(a)), mb = Median(std::move(b));
     if (without) *without = ma;
     if (withIt) *withIt = mb;
     return mb - ma;
+}
+
+/// Like for like: the difference within frames of as many physics steps (none, one, more),
+/// weighted by their numbers.
+double AddedLikeForLike(const std::vector<double>& ms, const std::vector<bool>& with, const std::vector<int>& steps,
+                        std::size_t first, std::size_t last) {
+    double sum = 0.0;
+    std::size_t frames = 0;
+    for (int s = 0; s <= 2; ++s) {
+        std::size_t count = 0;
+        const double added = Added(ms, with, steps, first, last, s, nullptr, nullptr, &count);
+        sum += added * static_cast<double>(count);
+        frames += count;
+    }
+    return frames > 0 ? sum / static_cast<double>(frames) : 0.0;
 }
 
 } // namespace
@@ -76,15 +96,24 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
         << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs);
     if (!withScreen.empty()) {
         double without = 0.0, with = 0.0;
-        const double added = Added(frameMs, withScreen, 0, withScreen.size(), &without, &with);
-        const std::size_t third = withScreen.size() / 3;
-        out << fmt::format("paired frames: median {:.2f} ms without the screen, {:.2f} ms with it: {:+.2f} ms "
+        Added(frameMs, withScreen, steps, 0, withScreen.size(), -1, &without, &with);
+        const std::size_t n = withScreen.size(), third = n / 3;
+        out << fmt::format("paired frames: median {:.2f} ms without the screen, {:.2f} ms with it; like for like: {:+.2f} ms "
                            "(thirds of the run {:+.2f}, {:+.2f}, {:+.2f} ms)\n",
-                           without, with, added, Added(frameMs, withScreen, 0, third),
-                           Added(frameMs, withScreen, third, 2 * third),
-                           Added(frameMs, withScreen, 2 * third, withScreen.size()));
+                           without, with, AddedLikeForLike(frameMs, withScreen, steps, 0, n),
+                           AddedLikeForLike(frameMs, withScreen, steps, 0, third),
+                           AddedLikeForLike(frameMs, withScreen, steps, third, 2 * third),
+                           AddedLikeForLike(frameMs, withScreen, steps, 2 * third, n));
+        // How the physics steps fell: frames with one, in each half.
+        std::size_t stepped[2]{0, 0}, total[2]{0, 0};
+        for (std::size_t i = 0; i < n; ++i) {
+            ++total[withScreen[i] ? 1 : 0];
+            if (steps[i] > 0) ++stepped[withScreen[i] ? 1 : 0];
+        }
+        const auto share = [&](int half) { return total[half] > 0 ? 100.0 * static_cast<double>(stepped[half]) / static_cast<double>(total[half]) : 0.0; };
         const auto mean = [&](const double (&sum)[2], int half) { return pairedFrames[half] > 0 ? sum[half] / pairedFrames[half] : 0.0; };
-        out << fmt::format("the interface per frame: {:.1f} pictures and {:.0f} triangles with the screen, {:.1f} and {:.0f} without it\n",
+        out << fmt::format("frames with a physics step: {:.0f} % with the screen, {:.0f} % without it\n", share(1), share(0))
+            << fmt::format("the interface per frame: {:.1f} pictures and {:.0f} triangles with the screen, {:.1f} and {:.0f} without it\n",
                            mean(pictureSum, 1), mean(uiTriangleSum, 1), mean(pictureSum, 0), mean(uiTriangleSum, 0));
     }
     out

@@ -24,8 +24,12 @@ public:
     /// Marks the frame just added as one of a pair run (`--ui-bench-paired`): drawn with the
     /// benchmark screen or without it, alternately within one run, so both sets see the same
     /// game and the same state of the machine; with what the interface drew (its steady parts'
-    /// pictures and its triangles).
-    void MarkPaired(bool withScreen, int uiPictures, int uiTriangles);
+    /// pictures and its triangles) and how many physics steps the frame ran. The screen's cost is
+    /// the median with it minus the median without it among frames of as many physics steps,
+    /// weighted by how many frames ran that many: a physics step costs about as much as the screen,
+    /// and the two halves need not get as many of them (the frames' own lengths decide where the
+    /// steps fall).
+    void MarkPaired(bool withScreen, int uiPictures, int uiTriangles, int physicsSteps);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;
 
@@ -36,6 +40,7 @@ private:
     std::vector<int> draws;
     /// For a pair run, whether each frame had the screen (empty otherwise).
     std::vector<bool> withScreen;
+    std::vector<int> steps;
     /// Pictures and triangles of the interface, summed over the frames with the screen [1] and
     /// without it [0].
     double pictureSum[2]{0.0, 0.0}, uiTriangleSum[2]{0.0, 0.0};

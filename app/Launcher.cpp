@@ -347,7 +347,8 @@ int RunWindowed(const Options& options, std::optional<InputScript>& script, cons
             stats.Add(begin, FrameStats::Clock::now(), platform->Renderer().Stats());
             if (options.uiBenchPaired) {
                 const Engine::UiSystem* ui = app.GetScene().FindSystem<Engine::UiSystem>();
-                stats.MarkPaired(withScreen, ui ? ui->Pictures().PicturesDrawn() : 0, ui ? ui->DrawList().TriangleCount() : 0);
+                stats.MarkPaired(withScreen, ui ? ui->Pictures().PicturesDrawn() : 0, ui ? ui->DrawList().TriangleCount() : 0,
+                                 app.FixedStepsLastFrame());
             }
         }
         stats.Print(std::cout, platform->GlDescription(), platform->PixelSize().x, platform->PixelSize().y);

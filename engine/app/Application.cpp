@@ -100,8 +100,10 @@ void Application::RunFrame() {
 
     // 3. Fixed steps: physics catches up with game time in whole steps.
     const double fixedDelta = Time::FixedDeltaTime();
+    fixedStepsLastFrame = 0;
     while (fixedTime + fixedDelta <= Time::GameTime() + 1e-9) {
         fixedTime += fixedDelta;
+        ++fixedStepsLastFrame;
         Time::BeginFixedStep(fixedTime);
         scene->RunFixedStep(static_cast<float>(fixedDelta));
         Time::EndFixedStep();

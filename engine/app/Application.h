@@ -72,6 +72,8 @@ public:
     void SetPlatform(FramePlatform* platform) { this->platform = platform; }
 
     void RunFrame();
+    /// How many fixed (physics) steps the last frame ran: 0 on most frames at high frame rates.
+    int FixedStepsLastFrame() const { return fixedStepsLastFrame; }
     void RunFrames(int count);
     /// Runs frames until `condition` holds (checked after each frame) or `maxFrames` ran.
     /// Returns whether the condition held.
@@ -100,6 +102,7 @@ private:
     int targetFrameRate = 60;
     double lastFrameStart = -1.0;
     double fixedTime = 0.0;
+    int fixedStepsLastFrame = 0;
     bool inFrame = false;
     bool running = true;
     bool paused = false;
