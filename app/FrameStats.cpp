@@ -48,7 +48,10 @@ double Added(const std::vector<double>& ms, const std::vector<bool>& with, const
     std::vector<double> a, b;
     for (std::size_t i = first; i < last && i < with.size(); ++i)
         if (physicsSteps < 0 || steps[i] == physicsSteps) (with[i] ? b : a).push_back(ms[i]);
-    if (count) *count = a.empty() || b.empty() ? 0 : a.size() + b.size();
+    // A median of a handful of frames says little (frames of two steps are rare): such a group
+    // is left out of the like-for-like figure.
+    constexpr std::size_t Enough = 50;
+    if (count) *count = a.size() < Enough || b.size() < Enough ? 0 : a.size() + b.size();
     const double ma = Median(std::move(a)), mb = Median(std::move(b));
     if (without) *without = ma;
     if (withIt) *withIt = mb;
@@ -96,11 +99,11 @@ void FrameStats::Print(std::ostream& out, const std::string& gl, int widthPixels
         << fmt::format("first frame: {:.0f} ms after start\n", firstFrameMs);
     if (!withScreen.empty()) {
         double without = 0.0, with = 0.0;
-        Added(frameMs, withScreen, steps, 0, withScreen.size(), -1, &without, &with);
+        const double added = Added(frameMs, withScreen, steps, 0, withScreen.size(), -1, &without, &with);
         const std::size_t n = withScreen.size(), third = n / 3;
-        out << fmt::format("paired frames: median {:.2f} ms without the screen, {:.2f} ms with it; like for like: {:+.2f} ms "
+        out << fmt::format("paired frames: median {:.2f} ms without the screen, {:.2f} ms with it: {:+.2f} ms; like for like: {:+.2f} ms "
                            "(thirds of the run {:+.2f}, {:+.2f}, {:+.2f} ms)\n",
-                           without, with, AddedLikeForLike(frameMs, withScreen, steps, 0, n),
+                           without, with, added, AddedLikeForLike(frameMs, withScreen, steps, 0, n),
                            AddedLikeForLike(frameMs, withScreen, steps, 0, third),
                            AddedLikeForLike(frameMs, withScreen, steps, third, 2 * third),
                            AddedLikeForLike(frameMs, withScreen, steps, 2 * third, n));

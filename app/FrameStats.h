@@ -25,10 +25,9 @@ public:
     /// benchmark screen or without it, alternately within one run, so both sets see the same
     /// game and the same state of the machine; with what the interface drew (its steady parts'
     /// pictures and its triangles) and how many physics steps the frame ran. The screen's cost is
-    /// the median with it minus the median without it among frames of as many physics steps,
-    /// weighted by how many frames ran that many: a physics step costs about as much as the screen,
-    /// and the two halves need not get as many of them (the frames' own lengths decide where the
-    /// steps fall).
+    /// the median with it minus the median without it; "like for like" compares frames of as many
+    /// physics steps only, weighted by how many frames ran that many (a physics step costs about as
+    /// much as the screen, and the frames' own lengths decide where the steps fall).
     void MarkPaired(bool withScreen, int uiPictures, int uiTriangles, int physicsSteps);
     /// One line per figure, as the benchmarks' README records them.
     void Print(std::ostream& out, const std::string& gl, int widthPixels, int heightPixels) const;

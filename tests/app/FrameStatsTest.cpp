@@ -39,7 +39,7 @@ std::string PairedLine(const std::string& printed) {
 TEST(FrameStatsTest, PairRunComparesTheFramesWithTheScreenToTheFramesWithoutIt) {
     // 5 ms without, 7 ms with: the overall median lies between and says nothing; the pair says +2.
     const std::string printed = Printed(300, true, [](int i) { return i % 2 == 1 ? 7ms : 5ms; });
-    EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 7.00 ms with it; like for like: +2.00 ms "
+    EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 7.00 ms with it: +2.00 ms; like for like: +2.00 ms "
                                    "(thirds of the run +2.00, +2.00, +2.00 ms)");
     EXPECT_NE(printed.find("the interface per frame: 10.0 pictures and 40 triangles with the screen, 2.0 and 100 without it"),
               std::string::npos)
@@ -62,8 +62,8 @@ TEST(FrameStatsTest, PairRunComparesFramesOfAsManyPhysicsStepsWithEachOther) {
         const int k = (i / 2) % 10;
         return (i % 2 == 1 ? k < 7 : k < 3) ? 1 : 0;
     };
-    const std::string printed = Printed(600, true, [&](int i) { return (i % 2 == 1 ? 6ms : 5ms) + (stepped(i) ? 2ms : 0ms); }, stepped);
-    EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 8.00 ms with it; like for like: +1.00 ms "
+    const std::string printed = Printed(1800, true, [&](int i) { return (i % 2 == 1 ? 6ms : 5ms) + (stepped(i) ? 2ms : 0ms); }, stepped);
+    EXPECT_EQ(PairedLine(printed), "paired frames: median 5.00 ms without the screen, 8.00 ms with it: +3.00 ms; like for like: +1.00 ms "
                                    "(thirds of the run +1.00, +1.00, +1.00 ms)");
     EXPECT_NE(printed.find("frames with a physics step: 70 % with the screen, 30 % without it"), std::string::npos) << printed;
 }
