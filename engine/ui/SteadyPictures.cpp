@@ -8,8 +8,8 @@
 namespace Engine {
 namespace {
 
-/// Parts not drawn for this many frames are forgotten (their pictures' room is reused only after
-/// the atlas is wiped).
+/// Parts not drawn for this many frames are forgotten (their pictures' room is reused only once
+/// the pictures are let go).
 constexpr std::uint64_t ForgetAfterFrames = 600;
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t value) {
@@ -90,13 +90,6 @@ void SteadyPictures::Record(const void* owner, const Part& part) {
     candidates.push_back({owner, part});
 }
 
-void SteadyPictures::Reset() {
-    entries.clear();
-    candidates.clear();
-    chosen.clear();
-    drawn = 0;
-}
-
 void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
     ++frame;
     drawn = 0;
@@ -170,9 +163,9 @@ void SteadyPictures::Apply(UiDrawList& list, GlyphAtlas& atlas) {
         coverLast = p.Last;
     }
     candidates.clear();
-    // Front to back for the draw list (by insertion: a few, and no scratch memory).
-    for (std::size_t i = 1; i < chosen.size(); ++i)
-        for (std::size_t j = i; j > 0 && chosen[j - 1].First > chosen[j].First; --j) std::swap(chosen[j - 1], chosen[j]);
+    // Front to back for the draw list. A part is recorded when the list has just reached its end,
+    // so of two parts apart the earlier is recorded first: chosen backwards, they came last first.
+    std::reverse(chosen.begin(), chosen.end());
     list.SetPictures(pictureAtlas.GetTexture());
     list.Replace(chosen);
     drawn = static_cast<int>(chosen.size());

@@ -66,8 +66,6 @@ public:
 
     /// Parts drawn as pictures in the last `Apply` (tests, benchmarks).
     int PicturesDrawn() const { return drawn; }
-    /// Forgets every part (a new atlas, tests).
-    void Reset();
     /// Where the pictures are kept (tests).
     const PictureAtlas& Atlas() const { return pictureAtlas; }
 
@@ -77,7 +75,7 @@ private:
         int Steady = 0;
         std::uint64_t LastSeen = 0;
         bool HasPicture = false;
-        std::uint64_t Refused = 0;  // a key that could not be painted (too big, atlas full)
+        std::uint64_t Refused = 0;  // a key that could not be painted (too big, no room)
         glm::ivec2 Min{0}, Size{0};
         glm::vec4 Uv{0.0f};
         PictureAtlas::Slot Slot;
@@ -92,7 +90,8 @@ private:
         Part What;
         Entry* Found = nullptr;
     };
-    /// Paints the part's triangles into one picture in the atlas; false when it does not fit.
+    /// Paints the part's triangles into one picture in `pictureAtlas`, reading `atlas`; false when
+    /// it does not fit.
     bool Paint(const UiDrawList& list, const Part& part, GlyphAtlas& atlas, Entry& entry);
     /// Moves the pictures of each batch together where nothing drawn after them lies over them.
     void GatherPictures(UiDrawList& list);

@@ -7,7 +7,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/GlyphAtlas.h"
 
 namespace Engine {
 

@@ -21,9 +21,10 @@ struct UiVertex {
     /// whole pixels, plain colour, the plain middle of a nine-slice), `AtlasSmooth` (the atlas
     /// filtered: sprites scaled, turned text), `OwnTexture` (the batch's texture, filtered) or
     /// `Picture` (a picture of steady widgets in the list's texture of pictures, colour
-    /// premultiplied by alpha, texel for texel, untinted). The GL layer reads both atlas slots through one filtering sampler (a
-    /// texel-for-texel triangle reads texel centres, where filtering gives the texel itself) and
-    /// draws each run of own-texture triangles, and each run of pictures, on its own.
+    /// premultiplied by alpha, texel for texel, untinted). The GL layer reads both atlas slots
+    /// through one filtering sampler (a texel-for-texel triangle reads texel centres, where
+    /// filtering gives the texel itself) and draws each run of own-texture triangles, and each run
+    /// of pictures, on its own.
     float Slot = 0.0f;
 };
 

@@ -6,11 +6,11 @@
 namespace Engine {
 
 GlFrameTarget::GlFrameTarget() {
-    if (!copy.Build("frame copy", GlShaders::FrameCopyVertex, GlShaders::FrameCopyFragment)) {
+    if (!copy.Build("frame copy", GlShaders::FrameCopyVertex, GlShaders::TextureReadFragment)) {
         failed = true;
         return;
     }
-    frameUniform = copy.Uniform("uFrame");
+    frameUniform = copy.Uniform("uTexture");
     // Two triangles that share their diagonal, corner for corner: what a rasterizer recognises as
     // one rectangle.
     const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};

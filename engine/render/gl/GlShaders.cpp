@@ -334,17 +334,6 @@ void main() {
 }
 )";
 
-// Pictures of steady widgets: premultiplied, texel for texel, untinted. Nothing but the read, so
-// that a software rasterizer recognises a copy and blends it with its own fast loop.
-const char* const UiPictureFragment = R"(
-in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv);
-}
-)";
-
 // The finished frame, copied to the window pixel for pixel: one upright quad, one unfiltered
 // read, no blending (a software rasterizer copies such a quad a row at a time).
 const char* const FrameCopyVertex = R"(
@@ -356,12 +345,15 @@ void main() {
 }
 )";
 
-const char* const FrameCopyFragment = R"(
+// Nothing but the read: the frame's copy to the window, and the interface's pictures of steady
+// widgets (premultiplied, texel for texel, untinted). A software rasterizer recognises such a
+// shader as a copy and runs its own fast loop for it (with premultiplied blending too).
+const char* const TextureReadFragment = R"(
 in vec2 vUv;
-uniform sampler2D uFrame;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uFrame, vUv);
+    fragColor = texture(uTexture, vUv);
 }
 )";
 

@@ -31,14 +31,13 @@ extern const char* const BillboardFragment;
 extern const char* const OverlayVertex;
 extern const char* const OverlayFragment;
 
-/// The user interface's triangles: position in pixels 0, uv 1, colour 2, clip rectangle 3
-/// (x0, y0, x1, y1 in pixels), slot 4 (the atlas unfiltered, the atlas filtered, the batch's own
-/// texture: units 0, 1, 2).
+/// The user interface's triangles: position in pixels 0, uv 1, colour 2 (masks cut them before).
+/// The pictures of steady widgets are drawn with the same vertices and `TextureReadFragment`.
 extern const char* const UiVertex;
 extern const char* const UiFragment;
-extern const char* const UiPictureFragment;
 
 extern const char* const FrameCopyVertex;
-extern const char* const FrameCopyFragment;
+/// One texture read, `uTexture` at `vUv`, and nothing else.
+extern const char* const TextureReadFragment;
 
 } // namespace Engine::GlShaders

@@ -15,7 +15,7 @@ GlUiLayer::GlUiLayer(GlTextureCache& t) : textures(t) {
     glUniform1i(program.Uniform("uTexture"), 0);
     // The atlas is read through a sampler of its own (filtered, clamped); a batch's own texture
     // keeps the sampling it was made with.
-    if (pictureProgram.Build("ui pictures", GlShaders::UiVertex, GlShaders::UiPictureFragment)) {
+    if (pictureProgram.Build("ui pictures", GlShaders::UiVertex, GlShaders::TextureReadFragment)) {
         pictureScreenSizeUniform = pictureProgram.Uniform("uScreenSize");
         pictureProgram.Use();
         glUniform1i(pictureProgram.Uniform("uTexture"), 0);
